@@ -1,0 +1,62 @@
+#pragma once
+// The page's HTTP transport: libcurl's multi interface on one transport thread.
+// Requests go open -> send -> readChunk* ; either side may be cancelled at any time.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quarlon::http {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+  std::string method;
+  std::string url;
+  HeaderList headers;               // sent unchanged, Origin included
+  std::optional<std::string> body;  // none: no request body
+};
+
+struct ResponseHead {
+  long status = 0;
+  std::string statusText;
+  std::string url;  // final URL after redirects
+  HeaderList headers;
+  std::uint64_t bodyId = 0;
+};
+
+struct Chunk {
+  std::string data;
+  bool final = false;
+};
+
+/** Callbacks run on the transport thread; callers hop to their own thread. */
+using HeadCallback = std::function<void(std::expected<ResponseHead, std::string>)>;
+using ChunkCallback = std::function<void(std::expected<Chunk, std::string>)>;
+
+class Transport {
+ public:
+  Transport();
+  ~Transport();
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
+  /** Registers a request; refused before any connection when the URL is out of scope. */
+  std::expected<std::uint64_t, std::string> open(Request request);
+  /** Starts the request; `done` gets the status line and headers, or the failure. */
+  void send(std::uint64_t requestId, HeadCallback done);
+  /** Next piece of the body as it arrives; `final` marks the last one. */
+  void readChunk(std::uint64_t bodyId, ChunkCallback done);
+  void cancelRequest(std::uint64_t requestId);
+  void cancelBody(std::uint64_t bodyId);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quarlon::http
