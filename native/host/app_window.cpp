@@ -1,0 +1,87 @@
+#include "host/app_window.h"
+
+#include <string>
+
+#include "host/asset_scheme.h"
+#include "host/bridge_script.h"
+
+namespace quarlon {
+
+namespace {
+
+/** Web data (page storage for the per-device store) lives in the user's data folder. */
+WebKitWebsiteDataManager* createDataManager() {
+  g_autofree gchar* dataDir = g_build_filename(g_get_user_data_dir(), "quarlon-wms", "webview", nullptr);
+  g_autofree gchar* cacheDir = g_build_filename(g_get_user_cache_dir(), "quarlon-wms", "webview", nullptr);
+  return webkit_website_data_manager_new("base-data-directory", dataDir, "base-cache-directory", cacheDir, nullptr);
+}
+
+void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "quarlon_wms");
+  webkit_automation_session_set_application_info(session, info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
+                     return static_cast<WebKitWebView*>(v);
+                   }),
+                   view);
+}
+
+}  // namespace
+
+WebKitWebContext* AppWindow::createWebContext(bool automation) {
+  g_autoptr(WebKitWebsiteDataManager) data = createDataManager();
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  // Documents come from memory and server calls from the native transport: no HTTP cache.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_set_automation_allowed(context, automation);
+  registerAssetScheme(context);
+  return context;
+}
+
+AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispatcher& dispatcher,
+                     http::Transport& transport, bool automation)
+    : startUri_(config.startUri) {
+  window_ = GTK_WINDOW(gtk_application_window_new(app));
+  gtk_window_set_title(window_, config.title.c_str());
+  gtk_window_set_decorated(window_, FALSE);
+  gtk_window_set_default_size(window_, config.width, config.height);
+  GdkGeometry minimum{};
+  minimum.min_width = config.minWidth;
+  minimum.min_height = config.minHeight;
+  gtk_window_set_geometry_hints(window_, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  gtk_widget_set_name(GTK_WIDGET(window_), "main");
+
+  g_autoptr(WebKitWebContext) context = createWebContext(automation);
+  g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
+  const std::string script = bridgeScript(config.version);
+  g_autoptr(WebKitUserScript) userScript =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, userScript);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                                       "is-controlled-by-automation", automation, nullptr));
+  if (automation) g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view_);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+
+  bridge_ = std::make_unique<Bridge>(window_, view_, dispatcher, transport);
+  g_signal_connect(window_, "configure-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
+                     auto* self = static_cast<AppWindow*>(data);
+                     if (event->width != self->width_ || event->height != self->height_) {
+                       self->width_ = event->width;
+                       self->height_ = event->height;
+                       self->bridge_->notifyResized();
+                     }
+                     return FALSE;
+                   }),
+                   this);
+}
+
+void AppWindow::present() {
+  webkit_web_view_load_uri(view_, startUri_.c_str());
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_window_present(window_);
+}
+
+}  // namespace quarlon

@@ -1,0 +1,205 @@
+#include "host/bridge.h"
+
+#include <memory>
+
+#include "host/bridge_script.h"
+#include "host/main_thread.h"
+
+namespace quarlon {
+
+namespace {
+
+using bridge::CommandResult;
+using bridge::Json;
+using Answer = std::function<void(CommandResult)>;
+
+/** JSON text for the page; invalid UTF-8 in a value is replaced rather than failing the answer. */
+std::string toJsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+struct ReplyDeleter {
+  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+};
+
+/** One page message's answer; keeps the reply and its script context alive until used. */
+Answer answerTo(WebKitScriptMessageReply* reply, JSCContext* context) {
+  auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply), ReplyDeleter{});
+  auto heldContext = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(context)), g_object_unref);
+  return [held, heldContext](CommandResult result) {
+    if (result) {
+      g_autoptr(JSCValue) text = jsc_value_new_string(heldContext.get(), toJsonText(*result).c_str());
+      webkit_script_message_reply_return_value(held.get(), text);
+    } else {
+      webkit_script_message_reply_return_error_message(held.get(), result.error().c_str());
+    }
+  };
+}
+
+/** Transport callbacks come from the transport thread; answers go out on the main thread. */
+template <class T>
+std::function<void(T)> onMain(std::function<void(T)> fn) {
+  return [fn = std::move(fn)](T value) mutable {
+    runOnMainThread([fn, value = std::move(value)]() mutable { fn(std::move(value)); });
+  };
+}
+
+std::string base64(const std::string& bytes) {
+  g_autofree gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  return encoded;
+}
+
+std::string unbase64(const std::string& text) {
+  gsize length = 0;
+  g_autofree guchar* decoded = g_base64_decode(text.c_str(), &length);
+  return std::string(reinterpret_cast<const char*>(decoded), length);
+}
+
+std::expected<http::Request, std::string> decodeRequest(const Json& json) {
+  try {
+    http::Request request;
+    request.method = json.at("method").get<std::string>();
+    request.url = json.at("url").get<std::string>();
+    for (const auto& pair : json.at("headers")) {
+      request.headers.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
+    }
+    const auto& body = json.at("bodyBase64");
+    if (!body.is_null()) request.body = unbase64(body.get<std::string>());
+    return request;
+  } catch (const Json::exception&) {
+    return std::unexpected("Ungültige HTTP-Anfrage");
+  }
+}
+
+}  // namespace
+
+Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispatcher, http::Transport& transport)
+    : window_(window), view_(view), dispatcher_(dispatcher), transport_(transport) {
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
+}
+
+gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                           gpointer self) {
+  auto* bridge = static_cast<Bridge*>(self);
+  Answer answer = answerTo(reply, jsc_value_get_context(value));
+  if (!bridge->fromOwnApplication()) {
+    answer(std::unexpected("Kein Zugriff"));
+    return TRUE;
+  }
+  g_autofree gchar* text = jsc_value_to_string(value);
+  Json message = Json::parse(text ? text : "", nullptr, false);
+  if (!message.is_object()) {
+    answer(std::unexpected("Ungültige Nachricht"));
+    return TRUE;
+  }
+  try {
+    bridge->handle(message, answer);
+  } catch (const Json::exception&) {
+    answer(std::unexpected("Ungültige Nachricht"));
+  }
+  return TRUE;
+}
+
+bool Bridge::fromOwnApplication() const {
+  const gchar* uri = webkit_web_view_get_uri(view_);
+  return uri != nullptr && g_str_has_prefix(uri, (std::string(kAppOrigin) + "/").c_str());
+}
+
+void Bridge::handle(const Json& message, Answer answer) {
+  const std::string kind = message.value("kind", "");
+  if (kind == "invoke") {
+    const auto command = message.find("command");
+    if (command == message.end() || !command->is_string()) {
+      answer(std::unexpected("Ungültige Nachricht"));
+      return;
+    }
+    dispatcher_.dispatch(command->get<std::string>(), message.value("args", Json::object()), std::move(answer));
+  } else if (kind == "window") {
+    handleWindow(message.value("op", ""), std::move(answer));
+  } else if (kind == "http") {
+    handleHttp(message, std::move(answer));
+  } else {
+    answer(std::unexpected("Ungültige Nachricht"));
+  }
+}
+
+void Bridge::handleWindow(const std::string& op, Answer answer) {
+  if (op == "minimize") {
+    gtk_window_iconify(window_);
+  } else if (op == "toggleMaximize") {
+    if (gtk_window_is_maximized(window_)) {
+      gtk_window_unmaximize(window_);
+    } else {
+      gtk_window_maximize(window_);
+    }
+  } else if (op == "close") {
+    gtk_window_close(window_);
+  } else if (op == "isMaximized") {
+    answer(Json(static_cast<bool>(gtk_window_is_maximized(window_))));
+    return;
+  } else if (op == "startDrag") {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window_)));
+    gint x = 0;
+    gint y = 0;
+    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+    gtk_window_begin_move_drag(window_, 1, x, y, GDK_CURRENT_TIME);
+  } else {
+    answer(std::unexpected("Unbekannte Fensteroperation"));
+    return;
+  }
+  answer(Json(nullptr));
+}
+
+void Bridge::handleHttp(const Json& message, Answer answer) {
+  const std::string op = message.value("op", "");
+  const auto id = [&](const char* name) { return message.value(name, std::uint64_t{0}); };
+  if (op == "open") {
+    auto request = decodeRequest(message.value("request", Json::object()));
+    if (!request) return answer(std::unexpected(request.error()));
+    auto requestId = transport_.open(std::move(*request));
+    if (!requestId) return answer(std::unexpected(requestId.error()));
+    answer(Json(*requestId));
+  } else if (op == "send") {
+    transport_.send(id("requestId"), onMain<std::expected<http::ResponseHead, std::string>>(
+                                         [answer](std::expected<http::ResponseHead, std::string> head) {
+                                           if (!head) return answer(std::unexpected(head.error()));
+                                           Json headers = Json::array();
+                                           for (const auto& [name, value] : head->headers) {
+                                             headers.push_back({name, value});
+                                           }
+                                           answer(Json{{"status", head->status},
+                                                       {"statusText", head->statusText},
+                                                       {"url", head->url},
+                                                       {"headers", headers},
+                                                       {"bodyId", head->bodyId}});
+                                         }));
+  } else if (op == "readChunk") {
+    transport_.readChunk(id("bodyId"), onMain<std::expected<http::Chunk, std::string>>(
+                                           [answer](std::expected<http::Chunk, std::string> chunk) {
+                                             if (!chunk) return answer(std::unexpected(chunk.error()));
+                                             // The last byte flags the final chunk.
+                                             answer(Json(base64(chunk->data + char(chunk->final ? 1 : 0))));
+                                           }));
+  } else if (op == "cancelRequest") {
+    transport_.cancelRequest(id("requestId"));
+    answer(Json(nullptr));
+  } else if (op == "cancelBody") {
+    transport_.cancelBody(id("bodyId"));
+    answer(Json(nullptr));
+  } else {
+    answer(std::unexpected("Unbekannte HTTP-Operation"));
+  }
+}
+
+void Bridge::deliverToChannel(std::uint64_t channelId, const Json& value) {
+  const std::string script =
+      "window.__QUARLON__.__deliver(" + std::to_string(channelId) + "," + toJsonText(value) + ");";
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void Bridge::notifyResized() {
+  webkit_web_view_evaluate_javascript(view_, "window.__QUARLON__ && window.__QUARLON__.__resized();", -1, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace quarlon

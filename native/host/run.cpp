@@ -1,0 +1,112 @@
+#include "host/run.h"
+
+#include <gtk/gtk.h>
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "host/app_context.h"
+#include "host/app_window.h"
+#include "host/build_config.h"
+#include "host/commands.h"
+#include "host/dispatcher.h"
+#include "host/http_transport.h"
+#include "host/main_thread.h"
+
+namespace quarlon {
+
+namespace {
+
+constexpr std::size_t kStartupStackBytes = 8 * 1024 * 1024;
+
+[[noreturn]] void fail(const char* message, int status) {
+  std::fprintf(stderr, "%s\n", message);
+  std::exit(status);
+}
+
+/** Builds the application context on a thread of its own with an 8 MiB stack and waits for it. */
+std::expected<AppContext, std::string> buildContextOnStartupThread() {
+  struct Job {
+    std::optional<std::expected<AppContext, std::string>> result;
+  } job;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kStartupStackBytes);
+  pthread_t thread;
+  const int created = pthread_create(
+      &thread, &attributes,
+      [](void* data) -> void* {
+        static_cast<Job*>(data)->result = buildAppContext();
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attributes);
+  if (created != 0) fail("unable to create thread with 8MiB stack", EXIT_FAILURE);
+  pthread_join(thread, nullptr);
+  return std::move(*job.result);
+}
+
+/** Everything that lives from start-up to the end of the process. */
+struct Host {
+  http::Transport transport;
+  std::optional<bridge::Dispatcher> dispatcher;
+  AppContext context;
+  std::unique_ptr<AppWindow> window;
+  bool automation = false;
+};
+
+void onActivate(GtkApplication* app, gpointer data) {
+  auto* host = static_cast<Host*>(data);
+  if (host->window) return;  // exactly one window
+  host->window = std::make_unique<AppWindow>(app, host->context.config, *host->dispatcher, host->transport,
+                                             host->automation);
+  host->window->present();
+}
+
+bool hasFlag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (flag == argv[i]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  // 1. The application with the toolkit's defaults; the display is needed from here on.
+  if (!gtk_init_check(&argc, &argv)) {
+    fail("running the application failed: no display (set DISPLAY, or start under Xvfb)", EXIT_FAILURE);
+  }
+  g_autoptr(GtkApplication) app = gtk_application_new(build::kAppId, G_APPLICATION_NON_UNIQUE);
+  // 2. The HTTP transport, its URL scope built in.
+  auto host = std::make_unique<Host>();
+  host->automation = hasFlag(argc, argv, "--automation");
+  // 5. The dispatcher; channel values reach the page through the window's bridge.
+  Host* hostPtr = host.get();
+  host->dispatcher.emplace(commandTable(), bridge::CommandContext{
+      .pushToChannel = [hostPtr](std::uint64_t channel, bridge::Json value) {
+        runOnMainThread([hostPtr, channel, value = std::move(value)]() mutable {
+          if (hostPtr->window) hostPtr->window->bridge().deliverToChannel(channel, value);
+        });
+      }});
+  // 6. The application context, built on its own thread with a large stack.
+  auto context = buildContextOnStartupThread();
+  if (!context) {
+    std::fprintf(stderr, "failed to build the application context: %s\n", context.error().c_str());
+    std::exit(101);
+  }
+  host->context = std::move(*context);
+  g_signal_connect(app, "activate", G_CALLBACK(onActivate), host.get());
+  // 7. Run on the main thread until the window is closed. Options are ours, not GApplication's.
+  char* programOnly[] = {argv[0], nullptr};
+  const int status = g_application_run(G_APPLICATION(app), 1, programOnly);
+  if (status != 0) fail("running the application failed", status);
+  return 0;
+}
+
+}  // namespace quarlon

@@ -1,0 +1,25 @@
+#include "host/app_context.h"
+
+#include "host/asset_table.h"
+#include "host/build_config.h"
+
+namespace quarlon {
+
+std::expected<AppContext, std::string> buildAppContext() {
+  const auto start = assets::findCompressed("/index.html");
+  if (!start) return std::unexpected("the start document is missing from the asset table");
+  if (!assets::decompress(*start)) return std::unexpected("the start document in the asset table is corrupt");
+  return AppContext{AppConfig{
+      .productName = build::kProductName,
+      .version = build::kVersion,
+      .appId = build::kAppId,
+      .title = "Quarlon WMS — Packtisch",
+      .width = 1320,
+      .height = 860,
+      .minWidth = 980,
+      .minHeight = 640,
+      .startUri = "quarlon://app/index.html",
+  }};
+}
+
+}  // namespace quarlon

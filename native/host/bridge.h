@@ -1,0 +1,42 @@
+#pragma once
+// Receives the injected object's messages and answers them: commands through the
+// dispatcher, window controls on the window, HTTP operations through the transport.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "host/dispatcher.h"
+#include "host/http_transport.h"
+
+namespace quarlon {
+
+/** Page URLs the bridge answers; anything else the web view shows gets no access. */
+inline constexpr const char* kAppOrigin = "quarlon://app";
+
+class Bridge {
+ public:
+  Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispatcher, http::Transport& transport);
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  /** Hands a value to a page channel; main thread only. */
+  void deliverToChannel(std::uint64_t channelId, const bridge::Json& value);
+  /** Tells the page that the window's size changed. */
+  void notifyResized();
+
+ private:
+  static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                            gpointer self);
+  void handle(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
+  void handleWindow(const std::string& op, std::function<void(bridge::CommandResult)> answer);
+  void handleHttp(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
+  bool fromOwnApplication() const;
+
+  GtkWindow* window_;
+  WebKitWebView* view_;
+  bridge::Dispatcher& dispatcher_;
+  http::Transport& transport_;
+};
+
+}  // namespace quarlon

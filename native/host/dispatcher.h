@@ -1,0 +1,63 @@
+#pragma once
+// The command bridge's dispatcher: exact, case-sensitive names; arguments decoded
+// before a command runs; synchronous commands on the calling (main) thread,
+// asynchronous ones on GLib's worker pool with the answer back on the main context.
+#include <expected>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/command_args.h"
+
+namespace quarlon::bridge {
+
+using CommandResult = std::expected<Json, std::string>;
+/** The work of one call, with its arguments already decoded. */
+using Job = std::function<CommandResult()>;
+
+/** Pushes values into a page channel; safe to call from any thread. */
+using ChannelSink = std::function<void(std::uint64_t channelId, Json value)>;
+
+/** What commands may use besides their arguments. */
+struct CommandContext {
+  ChannelSink pushToChannel;
+};
+
+enum class Mode { Sync, Async };
+
+struct Command {
+  std::string_view name;
+  Mode mode;
+  /** Decodes the arguments; fails with the argument error, or returns the job to run. */
+  std::function<std::expected<Job, std::string>(const Args&, CommandContext&)> prepare;
+};
+
+using Reply = std::function<void(CommandResult)>;
+
+class Dispatcher {
+ public:
+  Dispatcher(std::span<const Command> table, CommandContext context)
+      : table_(table), context_(std::move(context)) {}
+
+  /**
+   * Answers exactly once through `reply`: at once for unknown names, argument
+   * errors and synchronous commands; from the main context after an
+   * asynchronous command finished.
+   */
+  void dispatch(std::string_view name, const Json& args, Reply reply);
+
+ private:
+  std::span<const Command> table_;
+  CommandContext context_;
+};
+
+/** Shorthand for a command without arguments. */
+template <class Fn>
+Command commandWithoutArgs(std::string_view name, Mode mode, Fn fn) {
+  return Command{name, mode, [fn](const Args&, CommandContext&) -> std::expected<Job, std::string> {
+                   return Job(fn);
+                 }};
+}
+
+}  // namespace quarlon::bridge

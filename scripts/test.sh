@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs every test: native (ctest), type check, station application and simulated
+# server (vitest), then the browser and desktop end-to-end tests.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
+export QUARLON_BUILD_DIR="$BUILD_DIR"
+
+cd "$ROOT"
+echo "== native tests"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
+echo "== type check"
+npx tsc -p tsconfig.json
+echo "== station application and simulated server"
+npx vitest run
+echo "== end-to-end: Chromium and the desktop executable"
+npx vitest run --config e2e/vitest.config.ts
