@@ -26,6 +26,10 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   const std::string contentType(assets::contentTypeFor(asset.key));
   webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
+  // Also as a header, so the page's own fetch of a document sees its type.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", contentType.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_request_finish_with_response(request, response);
 }

@@ -141,6 +141,12 @@ std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* u
   return size * count;
 }
 
+// POST, PUT and PATCH always carry a body, empty if need be, so that a length is sent.
+bool carriesBody(const Request& request) {
+  return request.method != "HEAD" &&
+         (request.body || request.method == "POST" || request.method == "PUT" || request.method == "PATCH");
+}
+
 std::expected<SlistPtr, std::string> buildHeaderList(const Request& request) {
   SlistPtr list;
   const auto append = [&](const std::string& line) {
@@ -158,7 +164,7 @@ std::expected<SlistPtr, std::string> buildHeaderList(const Request& request) {
   // Only what the page set goes out: no "Expect: 100-continue", and no form content
   // type that curl would otherwise add to a body.
   if (!hasHeader(request.headers, "Expect") && !append("Expect:")) return std::unexpected("Zu wenig Speicher");
-  if (request.body && !hasHeader(request.headers, "Content-Type") && !append("Content-Type:"))
+  if (carriesBody(request) && !hasHeader(request.headers, "Content-Type") && !append("Content-Type:"))
     return std::unexpected("Zu wenig Speicher");
   return list;
 }
@@ -177,8 +183,7 @@ std::expected<std::unique_ptr<Exchange>, std::string> prepareExchange(std::uint6
   if (!easy) return std::unexpected("Anfrage konnte nicht angelegt werden");
 
   const Request& req = exchange->request;
-  // POST, PUT and PATCH always carry a body, empty if need be, so that a length is sent.
-  const bool withBody = req.body || req.method == "POST" || req.method == "PUT" || req.method == "PATCH";
+  const bool withBody = carriesBody(req);
   const std::string_view body = req.body ? std::string_view{*req.body} : std::string_view{};
 
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, req.url.c_str()) == CURLE_OK;

@@ -1,0 +1,137 @@
+// The real executable under Xvfb, driven through WebKit's automation mode.
+import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
+import { existsSync, renameSync } from "node:fs";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { WWW_DIR } from "./support/paths.js";
+import { DesktopSession } from "./support/webdriver.js";
+import { listWindows, startXvfb, type Xvfb } from "./support/xvfb.js";
+
+let xvfb: Xvfb;
+beforeAll(async () => {
+  xvfb = await startXvfb();
+});
+afterAll(async () => {
+  await xvfb?.stop();
+});
+
+async function withDesktop<T>(options: Partial<Parameters<typeof DesktopSession.start>[0]>, fn: (s: DesktopSession) => Promise<T>) {
+  const session = await DesktopSession.start({ display: xvfb.display, ...options });
+  try {
+    return await fn(session);
+  } finally {
+    await session.close();
+  }
+}
+
+describe("the window and the compiled-in application", () => {
+  it("opens one undecorated window with its title and size, showing the start document from the table", async () => {
+    // Nothing of the station application may be read from disk: hide the build's copy.
+    const hidden = `${WWW_DIR}.hidden-by-test`;
+    const hide = existsSync(WWW_DIR);
+    if (hide) renameSync(WWW_DIR, hidden);
+    try {
+      await withDesktop({ env: { WMS_API_BASE_URL: undefined } }, async (session) => {
+        expect(await session.url()).toBe("quarlon://app/index.html");
+        const page = await session.run<{ title: string; modules: number; version: string }>(
+          `return { title: document.title, modules: document.querySelectorAll('script[type=module]').length,
+                    version: window.__QUARLON__.version };`,
+        );
+        expect(page.title).toBe("Quarlon WMS — Packtisch");
+        expect(page.version).toMatch(/^\d+\.\d+\.\d+$/);
+        // A module of the application ran: it loaded from the table as well.
+        const fetched = await session.run<{ status: number; type: string | null; fallback: string }>(`
+          const js = await fetch('/core/host.js');
+          const missing = await (await fetch('/no/such/page')).text();
+          return { status: js.status, type: js.headers.get('content-type'), fallback: missing.slice(0, 15) };`);
+        expect(fetched).toEqual({ status: 200, type: "text/javascript; charset=utf-8", fallback: "<!doctype html>" });
+        const windows = (await listWindows(xvfb.display)).filter((w) => w.title === "Quarlon WMS — Packtisch");
+        expect(windows).toEqual([{ title: "Quarlon WMS — Packtisch", width: 1320, height: 860 }]);
+      });
+    } finally {
+      if (hide) renameSync(hidden, WWW_DIR);
+    }
+  });
+});
+
+describe("the command bridge", () => {
+  it("answers get_api_base_url from the environment, else the built-in default", async () => {
+    const ask = `return await window.__QUARLON__.invoke('get_api_base_url');`;
+    const withEnv = await withDesktop({ env: { WMS_API_BASE_URL: "  http://127.0.0.1:5173//  " } }, (s) => s.run(ask));
+    expect(withEnv).toBe("http://127.0.0.1:5173");
+    const withoutEnv = await withDesktop({ env: { WMS_API_BASE_URL: undefined } }, (s) => s.run(ask));
+    expect(withoutEnv).toMatch(/^https:\/\/[^/]+$/);
+  });
+
+  it("stores a secret and reads it back through the Secret Service; unknown names get the shell's error", async () => {
+    await withDesktop({ keyring: true }, async (session) => {
+      const result = await session.run(`
+        const q = window.__QUARLON__;
+        const before = await q.invoke('secret_get', { key: 'session-token' });
+        await q.invoke('secret_set', { key: 'session-token', value: 'tok-äöü-123' });
+        const after = await q.invoke('secret_get', { key: 'session-token' });
+        await q.invoke('secret_delete', { key: 'session-token' });
+        const deleted = await q.invoke('secret_get', { key: 'session-token' });
+        const wrongCase = await q.invoke('Print_raw', { printer: 'x', dataBase64: '' }).catch((e) => 'error: ' + e);
+        const badArgs = await q.invoke('secret_set', { key: 'k' }).catch((e) => 'error: ' + e);
+        return { before, after, deleted, wrongCase, badArgs };`);
+      expect(result).toEqual({
+        before: null,
+        after: "tok-äöü-123",
+        deleted: null,
+        wrongCase: "error: Befehl „Print_raw“ nicht gefunden",
+        badArgs: "error: Ungültiges Argument „value“ für Befehl „secret_set“: fehlt",
+      });
+    });
+  });
+});
+
+describe("the HTTP transport", () => {
+  let server: Server;
+  let port = 0;
+  const seen: Array<{ method?: string; headers: IncomingHttpHeaders; body: string }> = [];
+  beforeAll(async () => {
+    server = createServer((req, res) => {
+      let body = "";
+      req.on("data", (c) => (body += c));
+      req.on("end", () => {
+        seen.push({ method: req.method, headers: req.headers, body });
+        res.writeHead(201, "Created", { "content-type": "application/json", "x-reply": "yes" });
+        res.end(JSON.stringify({ echoed: body }));
+      });
+    });
+    await new Promise<void>((r) => server.listen(0, "127.0.0.1", r));
+    port = (server.address() as { port: number }).port;
+  });
+  afterAll(() => new Promise<void>((r) => server.close(() => r())));
+
+  it("carries a request to a loopback server and refuses one outside its scope", async () => {
+    await withDesktop({}, async (session) => {
+      const result = await session.run<{ head: { status: number; statusText: string }; reply: string | undefined; body: string; refused: string }>(
+        `const [url] = args;
+        const http = window.__QUARLON__.http;
+        const id = await http.open({ method: 'POST', url, headers: [['Origin', 'quarlon://app'], ['Content-Type', 'text/plain']],
+                                    bodyBase64: btoa(unescape(encodeURIComponent('Grüße'))) });
+        const head = await http.send(id);
+        let bytes = '';
+        for (;;) {
+          const chunk = atob(await http.readChunk(head.bodyId));
+          bytes += chunk.slice(0, -1);
+          if (chunk.charCodeAt(chunk.length - 1) === 1) break;
+        }
+        const refused = await http.open({ method: 'GET', url: 'http://example.com/', headers: [], bodyBase64: null })
+          .then(() => 'opened', (e) => String(e));
+        return { head: { status: head.status, statusText: head.statusText },
+                 reply: head.headers.find(([n]) => n.toLowerCase() === 'x-reply')?.[1],
+                 body: decodeURIComponent(escape(bytes)), refused };`,
+        `http://127.0.0.1:${port}/api/echo`,
+      );
+      expect(result.head).toEqual({ status: 201, statusText: "Created" });
+      expect(result.reply).toBe("yes");
+      expect(JSON.parse(result.body)).toEqual({ echoed: "Grüße" });
+      expect(result.refused).not.toBe("opened");
+      expect(seen).toHaveLength(1);
+      expect(seen[0]).toMatchObject({ method: "POST", body: "Grüße" });
+      expect(seen[0].headers.origin).toBe("quarlon://app");
+    });
+  });
+});

@@ -1,0 +1,91 @@
+// Drives the real executable through WebKit's automation mode: WebKitWebDriver
+// starts the program with --automation and speaks W3C WebDriver to us.
+import type { ChildProcess } from "node:child_process";
+import { EXECUTABLE, WITH_KEYRING } from "./paths.js";
+import { freePort, startProcess, stopProcess, waitFor } from "./processes.js";
+
+export interface DesktopOptions {
+  display: string;
+  /** Extra environment of the program (WMS_API_BASE_URL, ...). */
+  env?: Record<string, string | undefined>;
+  /** Run inside a private session bus with an unlocked keyring. */
+  keyring?: boolean;
+  executable?: string;
+}
+
+export class DesktopSession {
+  private constructor(
+    private readonly driver: ChildProcess,
+    private readonly base: string,
+    readonly sessionId: string,
+  ) {}
+
+  static async start(options: DesktopOptions): Promise<DesktopSession> {
+    const port = await freePort();
+    const env = { ...process.env, DISPLAY: options.display, ...options.env };
+    for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
+    const driverArgs = [`--port=${port}`, "--host=127.0.0.1"];
+    const driver = options.keyring
+      ? startProcess(WITH_KEYRING, ["WebKitWebDriver", ...driverArgs], { env })
+      : startProcess("WebKitWebDriver", driverArgs, { env });
+    const base = `http://127.0.0.1:${port}`;
+    try {
+      await waitFor("WebKitWebDriver", async () => ((await fetch(`${base}/status`)).ok ? true : undefined));
+      const created = await request(base, "POST", "/session", {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: options.executable ?? EXECUTABLE, args: ["--automation"] },
+          },
+        },
+      });
+      const session = new DesktopSession(driver, base, (created as { sessionId: string }).sessionId);
+      await session.waitForStartDocument();
+      return session;
+    } catch (error) {
+      await stopProcess(driver);
+      throw error;
+    }
+  }
+
+  /** Runs `body` in the page as an async function; its return value comes back as JSON. */
+  async run<T = unknown>(body: string, ...args: unknown[]): Promise<T> {
+    const script = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+        .then((value) => done({ value }), (error) => done({ error: typeof error === "string" ? error : String(error && error.message || error) }));`;
+    const result = (await this.command("POST", "/execute/async", { script, args })) as { value?: T; error?: string };
+    if (result.error !== undefined) throw new Error(result.error);
+    return result.value as T;
+  }
+
+  async url(): Promise<string> {
+    return (await this.command("GET", "/url")) as string;
+  }
+
+  async close(): Promise<void> {
+    // Ending the session closes the window, which ends the program; the driver may
+    // then report the window as gone. Either way the driver is stopped.
+    await this.command("DELETE", "").catch(() => undefined);
+    await stopProcess(this.driver);
+  }
+
+  private async waitForStartDocument(): Promise<void> {
+    await waitFor("the start document", async () =>
+      (await this.run<boolean>("return document.readyState === 'complete' && !!window.__QUARLON__;")) ? true : undefined,
+    );
+  }
+
+  private command(method: string, path: string, body?: unknown): Promise<unknown> {
+    return request(this.base, method, `/session/${this.sessionId}${path}`, body);
+  }
+}
+
+async function request(base: string, method: string, path: string, body?: unknown): Promise<unknown> {
+  const response = await fetch(base + path, {
+    method,
+    headers: body === undefined ? undefined : { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = (await response.json()) as { value: unknown };
+  if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(json.value)}`);
+  return json.value;
+}
