@@ -1,6 +1,7 @@
 #include "host/bridge.h"
 
 #include <memory>
+#include <utility>
 
 #include "host/bridge_script.h"
 #include "host/main_thread.h"
@@ -112,6 +113,12 @@ void Bridge::handle(const Json& message, Answer answer) {
     if (command == message.end() || !command->is_string()) {
       answer(std::unexpected("Ungültige Nachricht"));
       return;
+    }
+    if (firstAnswer_) {
+      answer = [answer = std::move(answer), first = std::exchange(firstAnswer_, nullptr)](CommandResult result) {
+        answer(std::move(result));
+        first();
+      };
     }
     dispatcher_.dispatch(command->get<std::string>(), message.value("args", Json::object()), std::move(answer));
   } else if (kind == "window") {

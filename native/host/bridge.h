@@ -24,6 +24,8 @@ class Bridge {
   void deliverToChannel(std::uint64_t channelId, const bridge::Json& value);
   /** Tells the page that the window's size changed. */
   void notifyResized();
+  /** Called once, right after the page's first command call was answered. */
+  void onFirstCommandAnswered(std::function<void()> callback) { firstAnswer_ = std::move(callback); }
 
  private:
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -37,6 +39,7 @@ class Bridge {
   WebKitWebView* view_;
   bridge::Dispatcher& dispatcher_;
   http::Transport& transport_;
+  std::function<void()> firstAnswer_;
 };
 
 }  // namespace quarlon

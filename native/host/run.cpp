@@ -65,6 +65,10 @@ void onActivate(GtkApplication* app, gpointer data) {
   if (host->window) return;  // exactly one window
   host->window = std::make_unique<AppWindow>(app, host->context.config, *host->dispatcher, host->transport,
                                              host->automation);
+  if (g_getenv("QUARLON_TRACE_STARTUP") != nullptr) {
+    // For start-up measurements: the moment the station application is up and talking.
+    host->window->bridge().onFirstCommandAnswered([] { std::fprintf(stderr, "startup: first command answered\n"); });
+  }
   host->window->present();
 }
 

@@ -1,8 +1,13 @@
 import { hostBridge } from "./host.js";
+import { store } from "./store.js";
 
-// Placeholder start: shows which mode the station runs in until the shell mounts here.
+// Start-up until the shell takes over this document: name the mode and the server in use.
 const app = document.getElementById("app");
+const bridge = hostBridge();
+if (!bridge) {
+  console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
+}
+const server = await store.getBaseUrl();
 if (app) {
-  const bridge = hostBridge();
-  app.textContent = bridge ? `Quarlon WMS v${bridge.version}` : "Quarlon WMS (Browser-Modus)";
+  app.textContent = bridge ? `Quarlon WMS v${bridge.version} · ${server}` : `Quarlon WMS (Browser-Modus) · ${server}`;
 }

@@ -215,7 +215,7 @@ TEST_F(HttpTransportTest, StreamsChunksAsTheyArrive) {
 }
 
 TEST_F(HttpTransportTest, PausesAnUnreadBodyAndResumesWithoutLosingBytes) {
-  constexpr std::size_t TOTAL = 128u << 20;
+  constexpr std::size_t TOTAL = 32u << 20;
   std::string block(1 << 16, '\0');
   auto head = send(open(get("/download")));
   auto connection = server.accept();

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Benchmarks: figures printed, nothing asserted.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
+export QUARLON_BUILD_DIR="$BUILD_DIR"
+cd "$ROOT"
+
+echo "== asset lookup and decompression per request"
+"$BUILD_DIR/native/bench/asset_bench" --benchmark_min_time=0.2
+echo "== cold start and memory: desktop program beside Chromium"
+npx tsx e2e/bench/startup-memory.ts 5
