@@ -1,8 +1,9 @@
 // The real executable under Xvfb, driven through WebKit's automation mode.
 import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
-import { existsSync, renameSync } from "node:fs";
+import { existsSync, readFileSync, renameSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { WWW_DIR } from "./support/paths.js";
+import { waitFor } from "./support/processes.js";
 import { DesktopSession } from "./support/webdriver.js";
 import { listWindows, startXvfb, type Xvfb } from "./support/xvfb.js";
 
@@ -51,7 +52,27 @@ describe("the window and the compiled-in application", () => {
       if (hide) renameSync(hidden, WWW_DIR);
     }
   });
+
+  it("ends the process when the window is closed", async () => {
+    const session = await DesktopSession.start({ display: xvfb.display });
+    try {
+      const host = session.programPids().find((pid) => readFileSync(`/proc/${pid}/comm`, "utf8").trim() === "quarlon_wms");
+      expect(host).toBeDefined();
+      await session.run("setTimeout(() => window.__QUARLON__.window.close(), 50); return true;");
+      await waitFor("the program to end", async () => (existsSync(`/proc/${host}`) && !isZombie(host!) ? undefined : true));
+    } finally {
+      await session.close();
+    }
+  });
 });
+
+function isZombie(pid: number): boolean {
+  try {
+    return /\) Z /.test(readFileSync(`/proc/${pid}/stat`, "utf8"));
+  } catch {
+    return true;
+  }
+}
 
 describe("the command bridge", () => {
   it("answers get_api_base_url from the environment, else the built-in default", async () => {

@@ -2,6 +2,7 @@
 // starts the program with --automation and speaks W3C WebDriver to us.
 import type { ChildProcess } from "node:child_process";
 import { EXECUTABLE, WITH_KEYRING } from "./paths.js";
+import { processTree } from "./process-tree.js";
 import { freePort, startProcess, stopProcess, waitFor } from "./processes.js";
 
 export interface DesktopOptions {
@@ -55,6 +56,11 @@ export class DesktopSession {
     const result = (await this.command("POST", "/execute/async", { script, args })) as { value?: T; error?: string };
     if (result.error !== undefined) throw new Error(result.error);
     return result.value as T;
+  }
+
+  /** Pids of the programs the driver started (the host and its web engine processes). */
+  programPids(): number[] {
+    return processTree(this.driver.pid!).filter((pid) => pid !== this.driver.pid);
   }
 
   async url(): Promise<string> {
