@@ -23,7 +23,7 @@ export class DesktopSession {
 
   static async start(options: DesktopOptions): Promise<DesktopSession> {
     const port = await freePort();
-    const env = { ...process.env, DISPLAY: options.display, ...options.env };
+    const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: options.display, ...options.env };
     for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
     const driverArgs = [`--port=${port}`, "--host=127.0.0.1"];
     const driver = options.keyring

@@ -1,0 +1,48 @@
+// The demo world, rebuilt from scratch on start and on every reset. Each domain
+// seeds its own records; later domains add their module and a field here.
+import { seedOrganizations, type Organization } from "./organizations.js";
+import { seedTenants, type Tenant } from "./tenants.js";
+import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./users.js";
+import { seedWarehouses, type Warehouse } from "./warehouses.js";
+
+export interface DemoData {
+  tenants: Tenant[];
+  organizations: Organization[];
+  users: User[];
+  memberships: Membership[];
+  warehouses: Warehouse[];
+}
+
+export function seed(secrets: UserSecrets): DemoData {
+  const { users, memberships } = seedUsers(secrets);
+  return {
+    tenants: seedTenants(),
+    organizations: seedOrganizations(),
+    users,
+    memberships,
+    warehouses: seedWarehouses(),
+  };
+}
+
+export function findUserByEmail(data: DemoData, email: string): User | undefined {
+  const wanted = email.trim().toLowerCase();
+  return data.users.find((u) => u.email.toLowerCase() === wanted);
+}
+
+export function findUser(data: DemoData, id: string): User | undefined {
+  return data.users.find((u) => u.id === id);
+}
+
+export function roleIn(data: DemoData, userId: string, tenantId: string): Role | null {
+  return data.memberships.find((m) => m.userId === userId && m.tenantId === tenantId)?.role ?? null;
+}
+
+/** The user's tenants with the role held in each, in seed order. */
+export function tenantsOf(data: DemoData, userId: string): Array<Tenant & { role: Role }> {
+  return data.memberships
+    .filter((m) => m.userId === userId)
+    .flatMap((m) => {
+      const tenant = data.tenants.find((t) => t.id === m.tenantId);
+      return tenant ? [{ ...tenant, role: m.role }] : [];
+    });
+}
