@@ -59,7 +59,9 @@ bool isToken(std::string_view text) {
   });
 }
 
-bool isHeaderValue(std::string_view text) { return text.find_first_of(std::string_view{"\r\n\0", 3}) == std::string_view::npos; }
+bool isHeaderValue(std::string_view text) {
+  return text.find_first_of(std::string_view{"\r\n\0", 3}) == std::string_view::npos;
+}
 
 std::string_view trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -100,7 +102,8 @@ void takeHeaderLine(Exchange& exchange, std::string_view line) {
     if (codeStart == std::string_view::npos) return;
     const std::string_view rest = line.substr(codeStart + 1);
     const auto reasonStart = rest.find(' ');
-    exchange.head.statusText = reasonStart == std::string_view::npos ? "" : std::string{trim(rest.substr(reasonStart + 1))};
+    exchange.head.statusText =
+        reasonStart == std::string_view::npos ? "" : std::string{trim(rest.substr(reasonStart + 1))};
     return;
   }
   if (trim(line).empty()) {
@@ -122,7 +125,8 @@ void takeHeaderLine(Exchange& exchange, std::string_view line) {
   }
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return;
-  exchange.head.headers.emplace_back(std::string{trim(line.substr(0, colon))}, std::string{trim(line.substr(colon + 1))});
+  exchange.head.headers.emplace_back(std::string{trim(line.substr(0, colon))},
+                                     std::string{trim(line.substr(colon + 1))});
 }
 
 std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
@@ -203,8 +207,9 @@ std::expected<std::unique_ptr<Exchange>, std::string> prepareExchange(std::uint6
     ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()) == CURLE_OK;
   }
-  if (req.method != "GET" && req.method != "HEAD" && !(withBody && req.method == "POST"))
-    ok = ok && curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str()) == CURLE_OK;
+  // Without a custom method curl sends GET, HEAD with NOBODY, or POST once there is a body.
+  const bool curlPicksMethod = req.method == "HEAD" || req.method == "POST" || (req.method == "GET" && !withBody);
+  if (!curlPicksMethod) ok = ok && curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str()) == CURLE_OK;
   if (!ok) return std::unexpected("Anfrage konnte nicht angelegt werden");
   return exchange;
 }
@@ -363,8 +368,7 @@ struct Transport::Impl {
     const auto it = exchanges.find(requestId);
     if (it == exchanges.end()) return done(std::unexpected("Unbekannte Anfrage"));
     Exchange& exchange = *it->second;
-    if (exchange.inMulti || exchange.finished)
-      return done(std::unexpected("Anfrage wurde bereits gesendet"));
+    if (exchange.inMulti || exchange.finished) return done(std::unexpected("Anfrage wurde bereits gesendet"));
     if (curl_multi_add_handle(multi.get(), exchange.easy.get()) != CURLM_OK) {
       retire(it, {});
       return done(std::unexpected("Anfrage konnte nicht gestartet werden"));
@@ -411,11 +415,13 @@ std::expected<std::uint64_t, std::string> Transport::open(Request request) {
 }
 
 void Transport::send(std::uint64_t requestId, HeadCallback done) {
-  impl_->post([impl = impl_.get(), requestId, done = std::move(done)]() mutable { impl->send(requestId, std::move(done)); });
+  impl_->post(
+      [impl = impl_.get(), requestId, done = std::move(done)]() mutable { impl->send(requestId, std::move(done)); });
 }
 
 void Transport::readChunk(std::uint64_t bodyId, ChunkCallback done) {
-  impl_->post([impl = impl_.get(), bodyId, done = std::move(done)]() mutable { impl->readChunk(bodyId, std::move(done)); });
+  impl_->post(
+      [impl = impl_.get(), bodyId, done = std::move(done)]() mutable { impl->readChunk(bodyId, std::move(done)); });
 }
 
 void Transport::cancelRequest(std::uint64_t requestId) {

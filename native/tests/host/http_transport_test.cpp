@@ -83,8 +83,10 @@ class HttpTransportTest : public ::testing::Test {
   // Waits for the head; fails the test when it is missing or an error.
   ResponseHead headOf(const std::shared_ptr<Answers<HeadResult>>& answers) {
     auto head = answers->next();
-    if (!head) ADD_FAILURE() << "no head";
-    else if (!*head) ADD_FAILURE() << "head failed: " << head->error();
+    if (!head)
+      ADD_FAILURE() << "no head";
+    else if (!*head)
+      ADD_FAILURE() << "head failed: " << head->error();
     return head && *head ? **head : ResponseHead{};
   }
 
@@ -111,15 +113,16 @@ TEST_F(HttpTransportTest, DeliversStatusHeadersAndBody) {
   auto head = send(open({"GET", url, {}, std::nullopt}));
   auto connection = server.accept();
   ASSERT_TRUE(connection && connection->readRequest());
-  connection->write(httpResponse(201, "Created", {{"X-Trace", "abc"}, {"Set-Cookie", "a=1"}, {"Set-Cookie", "b=2"}},
-                                 "hello world"));
+  connection->write(
+      httpResponse(201, "Created", {{"X-Trace", "abc"}, {"Set-Cookie", "a=1"}, {"Set-Cookie", "b=2"}}, "hello world"));
 
   const ResponseHead response = headOf(head);
   EXPECT_EQ(response.status, 201);
   EXPECT_EQ(response.statusText, "Created");
   EXPECT_EQ(response.url, url);
-  EXPECT_THAT(response.headers, ElementsAre(Pair("X-Trace", "abc"), Pair("Set-Cookie", "a=1"), Pair("Set-Cookie", "b=2"),
-                                            Pair("Content-Length", "11"), Pair("Connection", "close")));
+  EXPECT_THAT(response.headers,
+              ElementsAre(Pair("X-Trace", "abc"), Pair("Set-Cookie", "a=1"), Pair("Set-Cookie", "b=2"),
+                          Pair("Content-Length", "11"), Pair("Connection", "close")));
   EXPECT_EQ(readAll(response.bodyId), "hello world");
   EXPECT_EQ(head->count(), 1u);
 }
@@ -178,14 +181,12 @@ TEST_P(HttpTransportMethodTest, SendsMethodAndBodyWithoutAddedContentType) {
   EXPECT_EQ(headOf(head).status, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, HttpTransportMethodTest,
-                         ::testing::Values(MethodCase{"GET", std::nullopt, {}},
-                                           MethodCase{"DELETE", std::nullopt, {}},
-                                           MethodCase{"POST", std::string{"{\"a\":1}"}, {"7"}},
-                                           MethodCase{"POST", std::nullopt, {"0"}},
-                                           MethodCase{"PUT", std::string{"x"}, {"1"}},
-                                           MethodCase{"PATCH", std::nullopt, {"0"}},
-                                           MethodCase{"DELETE", std::string{"[1,2]"}, {"5"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Methods, HttpTransportMethodTest,
+    ::testing::Values(MethodCase{"GET", std::nullopt, {}}, MethodCase{"GET", std::string{"x"}, {"1"}},
+                      MethodCase{"DELETE", std::nullopt, {}}, MethodCase{"POST", std::string{"{\"a\":1}"}, {"7"}},
+                      MethodCase{"POST", std::nullopt, {"0"}}, MethodCase{"PUT", std::string{"x"}, {"1"}},
+                      MethodCase{"PATCH", std::nullopt, {"0"}}, MethodCase{"DELETE", std::string{"[1,2]"}, {"5"}}));
 
 TEST_F(HttpTransportTest, StreamsChunksAsTheyArrive) {
   auto head = send(open(get("/api/wms/events")));

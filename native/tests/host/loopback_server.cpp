@@ -140,7 +140,8 @@ bool LoopbackConnection::waitForClientClose(std::chrono::milliseconds timeout) {
   }
 }
 
-LoopbackServer::LoopbackServer(int backlog, bool fillBacklog) : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+LoopbackServer::LoopbackServer(int backlog, bool fillBacklog)
+    : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   if (listener_.get() < 0) throw std::runtime_error("socket failed");
   sockaddr_in address = loopbackAddress(0);
   if (::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
