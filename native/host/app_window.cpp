@@ -59,8 +59,13 @@ AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispa
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, userScript);
 
+  // The station draws forms and lists: software rendering keeps the GL stack (and its
+  // memory) out of both processes.
+  g_autoptr(WebKitSettings) settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_webgl(settings, FALSE);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
-                                       "is-controlled-by-automation", automation, nullptr));
+                                       "settings", settings, "is-controlled-by-automation", automation, nullptr));
   if (automation) g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
