@@ -145,6 +145,8 @@ std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* u
   return size * count;
 }
 
+bool isSafeMethod(const std::string& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
+
 // POST, PUT and PATCH always carry a body, empty if need be, so that a length is sent.
 bool carriesBody(const Request& request) {
   return request.method != "HEAD" &&
@@ -210,6 +212,10 @@ std::expected<std::unique_ptr<Exchange>, std::string> prepareExchange(std::uint6
   // Without a custom method curl sends GET, HEAD with NOBODY, or POST once there is a body.
   const bool curlPicksMethod = req.method == "HEAD" || req.method == "POST" || (req.method == "GET" && !withBody);
   if (!curlPicksMethod) ok = ok && curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str()) == CURLE_OK;
+  // On a reused keep-alive connection that turns out dead, curl silently sends the
+  // request again. The server may already have done the work, so a mutation always
+  // gets a connection of its own: it is sent exactly once, or fails.
+  if (!isSafeMethod(req.method)) ok = ok && curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK;
   if (!ok) return std::unexpected("Anfrage konnte nicht angelegt werden");
   return exchange;
 }

@@ -465,5 +465,31 @@ TEST_F(HttpTransportTest, DestroyingTheTransportCancelsEverythingInFlight) {
   EXPECT_TRUE(streamConnection->waitForClientClose());
 }
 
+// A keep-alive connection that died must not make a mutation arrive twice: the
+// server may have done the work before the connection broke.
+TEST_F(HttpTransportTest, AMutationIsNeverSentTwiceWhenItsConnectionDies) {
+  auto warmUp = send(open(get("/api/orders")));
+  auto first = server.accept();
+  ASSERT_TRUE(first && first->readRequest());
+  first->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");  // stays open for reuse
+  EXPECT_EQ(readAll(headOf(warmUp).bodyId), "ok");
+
+  auto booking = send(open({"POST", server.url("/api/stock/transfer"), {}, std::string("{\"qty\":1}")}));
+  auto second = server.accept(1s);
+  test::LoopbackConnection* carrier = second ? second.get() : first.get();
+  auto request = carrier->readRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->method, "POST");
+  carrier->close();  // the work is done, the answer is lost
+
+  auto head = booking->next();
+  ASSERT_TRUE(head);
+  EXPECT_FALSE(*head) << "a lost answer is a failure, not a second attempt";
+  EXPECT_FALSE(server.accept(500ms)) << "the request was sent again on a new connection";
+  if (second) {
+    EXPECT_FALSE(first->readRequest(300ms)) << "the request was sent again on the old connection";
+  }
+}
+
 }  // namespace
 }  // namespace quarlon::http

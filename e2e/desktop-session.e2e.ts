@@ -1,0 +1,63 @@
+// The station's own API client inside the real executable: its requests go through
+// the host's HTTP transport to the simulated server, its token into the Secret Service.
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { startDevServer, type DevServer } from "../devserver/server.js";
+import { WWW_DIR } from "./support/paths.js";
+import { DesktopSession } from "./support/webdriver.js";
+import { startXvfb, type Xvfb } from "./support/xvfb.js";
+
+let xvfb: Xvfb;
+let server: DevServer;
+let desktop: DesktopSession;
+
+beforeAll(async () => {
+  xvfb = await startXvfb();
+  server = await startDevServer({ port: 0, host: "127.0.0.1", wwwDir: WWW_DIR });
+  desktop = await DesktopSession.start({ display: xvfb.display, keyring: true, env: { WMS_API_BASE_URL: server.url } });
+});
+afterAll(async () => {
+  await desktop?.close();
+  await server?.close();
+  await xvfb?.stop();
+});
+
+it("signs in through the host transport, keeps the token in the credential store and reads the tenant", async () => {
+  const result = await desktop.run<{ token: string | null; user: string; tenant: string; origin: string }>(`
+    const { api } = await import('/core/api.js');
+    const { store } = await import('/core/store.js');
+    await api.signIn('packer@demo.quarlon.de', 'demo1234');
+    const token = await window.__QUARLON__.invoke('secret_get', { key: 'session-token' });
+    const me = await api.meTenant();
+    return { token, user: me.data.user.email, tenant: me.data.currentTenant.name, origin: await store.getBaseUrl() };`);
+  expect(result.token).toMatch(/.{16,}/);
+  expect(result.user).toBe("packer@demo.quarlon.de");
+  expect(result.tenant).toBe("Quarlon Demo GmbH");
+  expect(result.origin).toBe(server.url);
+});
+
+const sim = (path: string, body?: unknown) =>
+  fetch(`${server.url}/__sim/${path}`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body ?? {}),
+  });
+
+it("reports a lost answer as a network error and never sends the mutation twice", async () => {
+  // A first call leaves a keep-alive connection that the server then breaks.
+  await desktop.run(`const { api } = await import('/core/api.js'); await api.meTenant(); return true;`);
+  await sim("stats/reset");
+  await sim("faults", { method: "POST", path: "/api/auth/sign-in/email", drop: true, times: 1 });
+  const outcome = await desktop.run<string>(`
+    const { api } = await import('/core/api.js');
+    return api.signIn('packer@demo.quarlon.de', 'demo1234').then(() => 'signed in', (e) => e.message + ' [' + e.code + ']');`);
+  expect(outcome).toMatch(/^Netzwerkfehler: .+ \[NETWORK\]$/);
+  const stats = (await (await fetch(`${server.url}/__sim/stats`)).json()) as { data: { total: number } };
+  expect(stats.data.total).toBe(1);
+});
+
+it("shows the server's refusal of a wrong password", async () => {
+  const refusal = await desktop.run<string>(`
+    const { api } = await import('/core/api.js');
+    return api.signIn('packer@demo.quarlon.de', 'falsch').then(() => 'signed in', (e) => e.status + ' ' + e.message);`);
+  expect(refusal).toMatch(/^401 \S/);
+});
