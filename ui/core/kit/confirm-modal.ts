@@ -2,8 +2,8 @@ import { h } from "./dom.js";
 import { openModal } from "./modal.js";
 
 /**
- * A yes/no dialog. The answer is settled by the button before the dialog closes, so the
- * close notification that follows cannot turn a yes into a no; any other close answers no.
+ * A yes/no dialog. A button answers before the dialog closes, so the close notification that
+ * follows (which answers no) cannot turn a yes into a no: a promise settles only once.
  */
 export function confirmModal(
   title: string,
@@ -11,14 +11,8 @@ export function confirmModal(
   { confirmLabel = "Bestätigen", danger = false }: { confirmLabel?: string; danger?: boolean } = {},
 ): Promise<boolean> {
   return new Promise((resolve) => {
-    let settled = false;
-    const settle = (answer: boolean) => {
-      if (settled) return;
-      settled = true;
-      resolve(answer);
-    };
     const choose = (answer: boolean) => (close: () => void) => {
-      settle(answer);
+      resolve(answer);
       close();
     };
     openModal({
@@ -28,7 +22,7 @@ export function confirmModal(
         { label: "Abbrechen", class: "ghost", onClick: choose(false) },
         { label: confirmLabel, class: danger ? "danger" : "primary", onClick: choose(true) },
       ],
-      onClose: () => settle(false),
+      onClose: () => resolve(false),
     });
   });
 }

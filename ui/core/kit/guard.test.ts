@@ -45,6 +45,26 @@ describe("guard", () => {
     expect(calls).toBe(2);
   });
 
+  it("swallows a second call on an element without a disabled state (a link, a form)", async () => {
+    const pending = deferred();
+    let calls = 0;
+    const link = document.body.appendChild(document.createElement("a"));
+    const handler = guard(() => {
+      calls++;
+      return pending.promise;
+    });
+    const first = handler({ currentTarget: link } as unknown as Event);
+    const second = new Event("submit", { cancelable: true });
+    Object.defineProperty(second, "currentTarget", { value: link });
+    await handler(second);
+    expect(calls).toBe(1);
+    expect(second.defaultPrevented).toBe(true);
+    expect(link.getAttribute("aria-busy")).toBe("true");
+    pending.resolve();
+    await first;
+    expect(link.hasAttribute("aria-busy")).toBe(false);
+  });
+
   it("restores a button that was disabled before", async () => {
     button.disabled = true;
     await guard(() => {})({ currentTarget: button } as unknown as Event);

@@ -11,6 +11,6 @@ export function ident(kind: IdentKind, value: string | number | null | undefined
     { class: ["ident", `ident-${kind}`] },
     label ? h("span", { class: "ident-label" }, label) : null,
     text ? h("code", { class: "ident-value" }, text) : h("span", { class: "ident-value ident-empty" }, "—"),
-    text && copy ? copyButton(text, `${label ?? "Kennung"} kopieren`) : null,
+    copy && text !== "" ? copyButton(text, `${label ?? "Kennung"} kopieren`) : null,
   );
 }

@@ -58,9 +58,14 @@ export function multiSelect({ label, options, selected = [], onCommit, allLabel 
   };
   const detachOutside = () => document.removeEventListener("pointerdown", onOutsidePress, true);
 
-  function setSelection(ids: string[]): void {
+  /** Keeps the list as it is, so a ticked checkbox keeps the focus. */
+  function select(ids: string[]): void {
     current = ids;
     summary.textContent = selectionSummary(options, current, allLabel);
+  }
+
+  function setSelection(ids: string[]): void {
+    select(ids);
     renderList();
   }
 
@@ -76,7 +81,7 @@ export function multiSelect({ label, options, selected = [], onCommit, allLabel 
               h("input", {
                 type: "checkbox",
                 checked: current.includes(option.id),
-                onChange: (event: Event) => setSelection(toggleSelection(options, current, option.id, (event.target as HTMLInputElement).checked)),
+                onChange: (event: Event) => select(toggleSelection(options, current, option.id, (event.target as HTMLInputElement).checked)),
               }),
               h("span", null, option.name),
             ),
@@ -105,6 +110,6 @@ export function multiSelect({ label, options, selected = [], onCommit, allLabel 
     if (shouldCommit(before, current)) onCommit?.([...current]);
   }
 
-  setSelection(current);
+  select(current);
   return root;
 }
