@@ -9,5 +9,9 @@ cd "$ROOT"
 
 echo "== asset lookup and decompression per request"
 "$BUILD_DIR/native/bench/asset_bench" --benchmark_min_time=0.2
+echo "== scanner decisions per key press"
+npx tsx ui/core/kit/scanner.bench.ts
+echo "== request limiter bookkeeping per request (requests/s = hz x 1000)"
+npx vitest bench --run ui/core/limiter.bench.ts
 echo "== cold start and memory: desktop program beside Chromium"
 npx tsx e2e/bench/startup-memory.ts 5
