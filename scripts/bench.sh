@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks: figures printed, nothing asserted.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$ROOT/scripts/setup.sh"
-BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
-export QUARLON_BUILD_DIR="$BUILD_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$ROOT"
 
 echo "== asset lookup and decompression per request"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages, npm packages) and builds incrementally.
-# Safe to run again. Sourced by start.sh and test.sh.
+# Safe to run again. Sourced by start.sh, test.sh and bench.sh: leaves ROOT and
+# BUILD_DIR set and QUARLON_BUILD_DIR exported.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
+export QUARLON_BUILD_DIR="$BUILD_DIR"
 
 APT_PACKAGES=(
   build-essential cmake pkg-config gperf

@@ -2,9 +2,7 @@
 # Starts the station with the simulated server and its demo data: the window where
 # there is a display, otherwise the browser mode at the simulated server's address.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$ROOT/scripts/setup.sh"
-BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 ADDRESS="http://127.0.0.1:5173"
 
 cd "$ROOT"

@@ -2,10 +2,7 @@
 # Runs every test: native (ctest), type check, station application and simulated
 # server (vitest), then the browser and desktop end-to-end tests.
 set -euo pipefail
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$ROOT/scripts/setup.sh"
-BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
-export QUARLON_BUILD_DIR="$BUILD_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 cd "$ROOT"
 echo "== native tests"
