@@ -5,6 +5,10 @@ const DOMAINS = {
   user: 0x2,
   organization: 0x3,
   warehouse: 0x4,
+  shop: 0x5,
+  order: 0x6,
+  product: 0x7,
+  variant: 0x8,
 } as const;
 
 export type IdDomain = keyof typeof DOMAINS;

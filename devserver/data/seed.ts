@@ -1,6 +1,9 @@
 // The demo world, rebuilt from scratch on start and on every reset. Each domain
 // seeds its own records; later domains add their module and a field here.
+import { seedOrders } from "./demo-orders.js";
+import type { DemoOrder } from "./orders.js";
 import { seedOrganizations, type Organization } from "./organizations.js";
+import { seedShops, type Shop } from "./shops.js";
 import { seedTenants, type Tenant } from "./tenants.js";
 import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./users.js";
 import { seedWarehouses, type Warehouse } from "./warehouses.js";
@@ -11,16 +14,24 @@ export interface DemoData {
   users: User[];
   memberships: Membership[];
   warehouses: Warehouse[];
+  shops: Shop[];
+  orders: DemoOrder[];
 }
 
-export function seed(secrets: UserSecrets): DemoData {
-  const { users, memberships } = seedUsers(secrets);
+/** Order times are relative to the moment of seeding, so the demo always has fresh deadlines. */
+const MINUTE_MS = 60_000;
+
+export function seed(settings: UserSecrets & { now: () => number }): DemoData {
+  const { users, memberships } = seedUsers(settings);
+  const shops = seedShops();
   return {
     tenants: seedTenants(),
     organizations: seedOrganizations(),
     users,
     memberships,
     warehouses: seedWarehouses(),
+    shops,
+    orders: seedOrders(Math.floor(settings.now() / MINUTE_MS) * MINUTE_MS, shops),
   };
 }
 
