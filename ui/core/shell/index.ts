@@ -1,0 +1,8 @@
+// The navigation shell: registry, view lifecycle, sidebar, top bar and the own title bar.
+export { createShell, type Shell, type ShellOptions, type ShellServices } from "./shell.js";
+export { initTitlebar } from "./titlebar.js";
+export { isDesktopHost } from "../host.js";
+export { appVersionText } from "./app-version.js";
+export { READY, ROUTES, buildRegistry, type Registry, type RegistryEntry, type RouteInfo } from "./registry.js";
+export { SIDEBAR_LS_KEY, tabGroupFor, readSidebarCollapsed, writeSidebarCollapsed, countOpenIssues } from "./nav-logic.js";
+export type { LeaveGuard, LeaveReason, NavigateFlags, OrderViewMode, ShellSession, Teardown, View, ViewContext } from "./view-contract.js";
