@@ -10,5 +10,7 @@ echo "== scanner decisions per key press"
 npx tsx ui/core/kit/scanner.bench.ts
 echo "== request limiter bookkeeping per request (requests/s = hz x 1000)"
 npx vitest bench --run ui/core/limiter.bench.ts
+echo "== 200 order change events for 150 orders: requests and time to the last order"
+npx tsx e2e/bench/order-events.ts
 echo "== cold start and memory: desktop program beside Chromium"
 npx tsx e2e/bench/startup-memory.ts 5
