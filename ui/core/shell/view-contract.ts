@@ -38,7 +38,7 @@ export interface ViewContext {
   warehouseId: string;
   warehouse: Warehouse | null;
   /** Moves the station to another warehouse and opens an order there; absent until warehouse selection provides it. */
-  switchWarehouseAndOpen?: (warehouseId: string, route: string, orderId?: string) => unknown;
+  switchWarehouseAndOpen?: (warehouseId: string, orderId?: string | null, route?: string) => unknown;
   openArchivedOrder: (orderId: string) => Promise<boolean>;
   navigate: (route: string, flags?: NavigateFlags) => Promise<boolean>;
   setNavCount: (route: string, count: unknown) => void;
