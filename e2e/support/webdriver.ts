@@ -18,7 +18,8 @@ export class DesktopSession {
   private constructor(
     private readonly driver: ChildProcess,
     private readonly base: string,
-    readonly sessionId: string,
+    private readonly executable: string,
+    private sessionId = "",
   ) {}
 
   static async start(options: DesktopOptions): Promise<DesktopSession> {
@@ -32,20 +33,40 @@ export class DesktopSession {
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitFor("WebKitWebDriver", async () => ((await fetch(`${base}/status`)).ok ? true : undefined));
-      const created = await request(base, "POST", "/session", {
-        capabilities: {
-          alwaysMatch: {
-            "webkitgtk:browserOptions": { binary: options.executable ?? EXECUTABLE, args: ["--automation"] },
-          },
-        },
-      });
-      const session = new DesktopSession(driver, base, (created as { sessionId: string }).sessionId);
-      await session.waitForStartDocument();
+      const session = new DesktopSession(driver, base, options.executable ?? EXECUTABLE);
+      await session.launch();
       return session;
     } catch (error) {
       await stopProcess(driver);
       throw error;
     }
+  }
+
+  /** Polls `body` in the page until it returns something other than null, undefined or false. */
+  async waitUntil<T>(what: string, body: string, timeoutMs = 15_000): Promise<T> {
+    return waitFor(what, async () => {
+      const value = await this.run<T>(body);
+      return value === null || value === false ? undefined : value;
+    }, timeoutMs);
+  }
+
+  /**
+   * Ends the program and starts it again under the same driver: same environment, same
+   * keyring and data folders, as after a restart of the station.
+   */
+  async restart(): Promise<void> {
+    await this.command("DELETE", "").catch(() => undefined);
+    await this.launch();
+  }
+
+  private async launch(): Promise<void> {
+    const created = await request(this.base, "POST", "/session", {
+      capabilities: {
+        alwaysMatch: { "webkitgtk:browserOptions": { binary: this.executable, args: ["--automation"] } },
+      },
+    });
+    this.sessionId = (created as { sessionId: string }).sessionId;
+    await this.waitForStartDocument();
   }
 
   /** Runs `body` in the page as an async function; its return value comes back as JSON. */
