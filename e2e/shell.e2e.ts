@@ -1,10 +1,12 @@
 // The navigation shell in Chromium, resumed from a real session of the devserver.
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
+import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
 import { launchChromium, signIn, startAppServer, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";
+const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
 
 /**
  * Stands in for the registry's view list so that navigation has views to go between: each view
@@ -24,6 +26,9 @@ const view = (id) => ({
 });
 export const VIEWS = Object.fromEntries(["orders", "count", "transfer", "transfer-manual", "transfer-refill", "printer"].map((id) => [id, view(id)]));
 `;
+
+/** A registry in which no view is built yet, whatever the application lists by now. */
+const NO_VIEWS = "export const VIEWS = {};";
 
 let server: AppServer;
 let browser: Browser;
@@ -52,42 +57,51 @@ afterEach(async () => {
   await context?.close();
 });
 
-/** Puts the token where the browser-mode store keeps it, on the tab's first load only. */
-async function withStoredSession(token: string): Promise<void> {
+/**
+ * Puts the token where the browser-mode store keeps it and, if given, the station warehouse where
+ * the station keeps it (the device's local storage), on the tab's first load only.
+ */
+async function withStoredSession(token: string, warehouseId?: string): Promise<void> {
   await context.addInitScript(
-    ({ key, value }) => {
+    ({ tokenKey, token, warehouseKey, warehouseId }) => {
       if (sessionStorage.getItem("e2e:seeded")) return;
       sessionStorage.setItem("e2e:seeded", "1");
-      sessionStorage.setItem(key, value);
+      sessionStorage.setItem(tokenKey, token);
+      if (warehouseId) localStorage.setItem(warehouseKey, warehouseId);
     },
-    { key: SESSION_TOKEN_KEY, value: token },
+    { tokenKey: SESSION_TOKEN_KEY, token, warehouseKey: STATION_WAREHOUSE_KEY, warehouseId },
   );
 }
 
-async function withFixtureViews(): Promise<void> {
+async function withFixtureViews(views = FIXTURE_VIEWS): Promise<void> {
   await page.route(`${server.url}/core/shell/views.js`, (route) =>
-    route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: FIXTURE_VIEWS }),
+    route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: views }),
   );
 }
 
+/** Resumes the packer's session at a station standing in Hamburg: no card stage on the way. */
 async function openShell(fragment = ""): Promise<void> {
-  await withStoredSession(await signIn(server, PACKER));
+  await withStoredSession(await signIn(server, PACKER), HAMBURG_WAREHOUSE_ID);
   await page.goto(`${server.url}/${fragment}`);
   await page.waitForSelector(".shell:not([hidden])");
 }
 
 const text = (selector: string) => page.textContent(selector);
+const loginStage = "#login [data-stage='login']:not([hidden])";
+const loginError = "#login .login-error:not([hidden])";
+const storedToken = () => page.evaluate((key) => sessionStorage.getItem(key), SESSION_TOKEN_KEY);
 const width = async (selector: string) => (await page.locator(selector).boundingBox())!.width;
 /** The width once the sidebar's width transition has run. */
 const settledWidth = (selector: string) => expect.poll(() => width(selector), { timeout: 2000 });
 const viewLog = () => page.evaluate(() => (window as unknown as { viewLog: string[] }).viewLog);
 
 describe("start-up", () => {
-  it("shows the sign-in card without a stored session, and says so in the console in browser mode", async () => {
+  it("shows the login card without a stored session, and says so in the console in browser mode", async () => {
     await page.goto(`${server.url}/`);
-    await page.waitForSelector(".signin-pending");
-    expect(await text(".signin-pending h1")).toBe("Anmeldung");
-    expect(await text(".signin-pending-footer")).toBe("Quarlon WMS · Packtisch · Browser-Modus");
+    await page.waitForSelector(loginStage);
+    expect(await text("#login .login-title")).toBe("Quarlon WMS");
+    expect(await text("#login .login-footer")).toBe("Quarlon WMS · Packtisch · Browser-Modus");
+    expect(await page.isHidden(loginError)).toBe(true);
     expect(await page.isHidden(".shell")).toBe(true);
     expect(consoleWarnings.some((warning) => warning.includes("Browser-Modus"))).toBe(true);
   });
@@ -95,18 +109,22 @@ describe("start-up", () => {
   it("forgets a token the server rejects", async () => {
     await withStoredSession("abgelaufenes-token");
     await page.goto(`${server.url}/`);
-    await page.waitForSelector(".signin-pending-error");
-    expect(await text(".signin-pending-error")).toBe("Token abgelehnt. Bitte erneut anmelden.");
-    expect(await page.evaluate((key) => sessionStorage.getItem(key), SESSION_TOKEN_KEY)).toBeNull();
+    await page.waitForSelector(loginError);
+    expect(await text(loginError)).toBe("Token abgelehnt. Bitte erneut anmelden.");
+    expect(await page.isVisible(loginStage)).toBe(true);
+    expect(await page.isHidden(".shell")).toBe(true);
+    expect(await storedToken()).toBeNull();
   });
 
   it("mounts the shell's frame for the signed-in packer", async () => {
+    await withFixtureViews(NO_VIEWS);
     await openShell();
-    expect(await page.$(".signin-pending")).toBeNull();
+    expect(await page.isHidden("#login")).toBe(true);
     expect(await text(".tenant-badge")).toBe("Quarlon Demo GmbH ▾");
+    expect(await text(".warehouse-badge")).toBe("Hauptlager Hamburg ▾");
     expect(await text(".user-badge")).toBe(PACKER);
     expect(await text(".version-label")).toBe("Browser-Modus");
-    expect(await text(".station-chip")).toBe("Drucker nicht eingerichtet");
+    expect(await text(".station-chip")).toBe("Station Hauptlager Hamburg · Drucker nicht eingerichtet");
     expect(await page.getAttribute(".realtime-slot", "title")).toBe("Realtime-Verbindung");
     // No view is built yet: the frame stands with an empty content area.
     expect(await text(".content")).toContain("Keine Ansicht verfügbar.");
@@ -215,7 +233,7 @@ describe("narrow window", () => {
     await page.click(".mobile-menu-button");
     expect(await page.getAttribute(".mobile-menu-button", "aria-label")).toBe("Mobilmenü schließen");
     expect(await text(".mobile-menu-role")).toBe("Rolle: Mitglied");
-    expect(await text(".mobile-warehouse")).toBe("Lager wechseln · kein Lager gewählt");
+    expect(await text(".mobile-warehouse")).toBe("Lager wechseln · Hauptlager Hamburg");
     await page.keyboard.press("Escape");
     expect(await page.isHidden(".mobile-menu")).toBe(true);
     expect(await page.evaluate(() => document.activeElement?.className)).toBe("mobile-menu-button");
@@ -223,13 +241,14 @@ describe("narrow window", () => {
 });
 
 describe("logout", () => {
-  it("revokes the session at the server and returns to the sign-in card", async () => {
+  it("revokes the session at the server and returns to the login card", async () => {
     await openShell();
-    const token = await page.evaluate((key) => sessionStorage.getItem(key), SESSION_TOKEN_KEY);
+    const token = await storedToken();
     await page.click(".logout-button");
-    await page.waitForSelector(".signin-pending");
-    expect(await page.$(".signin-pending-error")).toBeNull();
-    expect(await page.evaluate((key) => sessionStorage.getItem(key), SESSION_TOKEN_KEY)).toBeNull();
+    await page.waitForSelector(loginStage);
+    expect(await page.isHidden(".shell")).toBe(true);
+    expect(await page.isHidden(loginError)).toBe(true);
+    expect(await storedToken()).toBeNull();
     const me = await fetch(`${server.url}/api/auth/me-tenant`, { headers: { Authorization: `Bearer ${token}` } });
     expect(me.status).toBe(401);
   });
