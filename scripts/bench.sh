@@ -14,3 +14,5 @@ echo "== 200 order change events for 150 orders: requests and time to the last o
 npx tsx e2e/bench/order-events.ts
 echo "== cold start and memory: desktop program beside Chromium"
 npx tsx e2e/bench/startup-memory.ts 5
+echo "== 1200 x 1800 PNG label to a 4x6 PDF in Chromium: time and size against the raw samples"
+npx tsx e2e/bench/png-label-pdf.ts

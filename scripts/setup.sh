@@ -13,6 +13,8 @@ APT_PACKAGES=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
   dbus dbus-x11 gnome-keyring
+  libcups2-dev cups cups-bsd ghostscript
+  zbar-tools ghostscript
 )
 
 missing=()

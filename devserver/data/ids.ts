@@ -9,6 +9,8 @@ const DOMAINS = {
   order: 0x6,
   product: 0x7,
   variant: 0x8,
+  stockDocument: 0x9,
+  stockMovement: 0xa,
 } as const;
 
 export type IdDomain = keyof typeof DOMAINS;

@@ -1,6 +1,7 @@
 // The demo world, rebuilt from scratch on start and on every reset. Each domain
 // seeds its own records; later domains add their module and a field here.
 import { seedOrders } from "./demo-orders.js";
+import { seedJournal, type StockBooking } from "./journal.js";
 import type { DemoOrder } from "./orders.js";
 import { seedOrganizations, type Organization } from "./organizations.js";
 import { seedShops, type Shop } from "./shops.js";
@@ -16,6 +17,8 @@ export interface DemoData {
   warehouses: Warehouse[];
   shops: Shop[];
   orders: DemoOrder[];
+  /** Stock bookings, oldest first. */
+  journal: StockBooking[];
 }
 
 /** Order times are relative to the moment of seeding, so the demo always has fresh deadlines. */
@@ -24,6 +27,7 @@ const MINUTE_MS = 60_000;
 export function seed(settings: UserSecrets & { now: () => number }): DemoData {
   const { users, memberships } = seedUsers(settings);
   const shops = seedShops();
+  const seededAt = Math.floor(settings.now() / MINUTE_MS) * MINUTE_MS;
   return {
     tenants: seedTenants(),
     organizations: seedOrganizations(),
@@ -31,7 +35,8 @@ export function seed(settings: UserSecrets & { now: () => number }): DemoData {
     memberships,
     warehouses: seedWarehouses(),
     shops,
-    orders: seedOrders(Math.floor(settings.now() / MINUTE_MS) * MINUTE_MS, shops),
+    orders: seedOrders(seededAt, shops),
+    journal: seedJournal(seededAt),
   };
 }
 

@@ -1,7 +1,7 @@
 // Chromium tests against the devserver: Debian's Chromium driven by playwright-core (never a
 // downloaded browser), and the devserver serving a fresh build of the station application.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium, type Browser, type Page } from "playwright-core";
@@ -51,13 +51,16 @@ export async function startAppServer(): Promise<AppServer> {
   }
 }
 
+/** The start document's import map (bare module names of vendored code), for fixture pages. */
+const IMPORT_MAP = /<script type="importmap">[\s\S]*?<\/script>/.exec(readFileSync(join(ROOT, "ui/assets/index.html"), "utf8"))?.[0] ?? "";
+
 /**
  * A blank document on the devserver's origin, without the station application running in it,
  * for fixtures that import the application's modules (`import("/core/kit/index.js")`).
  */
 export async function openFixturePage(page: Page, server: AppServer, body: string): Promise<void> {
   await page.goto(`${server.url}/assets/css/app.css`);
-  await page.setContent(`<!doctype html><html lang="de"><head><link rel="stylesheet" href="/assets/css/app.css"></head><body>${body}</body></html>`);
+  await page.setContent(`<!doctype html><html lang="de"><head>${IMPORT_MAP}<link rel="stylesheet" href="/assets/css/app.css"></head><body>${body}</body></html>`);
 }
 
 /** Signs a demo user in at the devserver and returns the session token. */

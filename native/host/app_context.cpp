@@ -2,6 +2,7 @@
 
 #include "host/asset_table.h"
 #include "host/build_config.h"
+#include "update/version_stamp.h"
 
 namespace quarlon {
 
@@ -11,7 +12,7 @@ std::expected<AppContext, std::string> buildAppContext() {
   if (!assets::decompress(*start)) return std::unexpected("the start document in the asset table is corrupt");
   return AppContext{AppConfig{
       .productName = build::kProductName,
-      .version = build::kVersion,
+      .version = std::string(update::runningVersion()),
       .appId = build::kAppId,
       .title = "Quarlon WMS — Packtisch",
       .width = 1320,

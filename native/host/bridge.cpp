@@ -125,6 +125,8 @@ void Bridge::handle(const Json& message, Answer answer) {
     handleWindow(message.value("op", ""), std::move(answer));
   } else if (kind == "http") {
     handleHttp(message, std::move(answer));
+  } else if (kind == "updater" && updates_ != nullptr) {
+    updates_->handle(message, std::move(answer));
   } else {
     answer(std::unexpected("Ungültige Nachricht"));
   }

@@ -8,6 +8,7 @@
 
 #include "host/dispatcher.h"
 #include "host/http_transport.h"
+#include "host/update_service.h"
 
 namespace quarlon {
 
@@ -26,6 +27,8 @@ class Bridge {
   void notifyResized();
   /** Called once, right after the page's first command call was answered. */
   void onFirstCommandAnswered(std::function<void()> callback) { firstAnswer_ = std::move(callback); }
+  /** Answers the page's `updater` calls; lives longer than the window. */
+  void setUpdateService(UpdateService* updates) { updates_ = updates; }
 
  private:
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -40,6 +43,7 @@ class Bridge {
   bridge::Dispatcher& dispatcher_;
   http::Transport& transport_;
   std::function<void()> firstAnswer_;
+  UpdateService* updates_ = nullptr;
 };
 
 }  // namespace quarlon

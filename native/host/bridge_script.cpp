@@ -47,6 +47,11 @@ constexpr std::string_view kScript = R"JS(
       cancelRequest: (requestId) => post({ kind: "http", op: "cancelRequest", requestId }),
       cancelBody: (bodyId) => post({ kind: "http", op: "cancelBody", bodyId }),
     },
+    updater: {
+      check: () => post({ kind: "updater", op: "check" }),
+      downloadAndInstall: (rid, channel) => post({ kind: "updater", op: "downloadAndInstall", rid, channel }),
+      restart: () => post({ kind: "updater", op: "restart" }),
+    },
     __deliver(channelId, value) {
       const channel = channels.get(channelId);
       if (channel) channel.onmessage(value);

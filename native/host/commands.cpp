@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "devices/label_files_commands.h"
+#include "devices/printing_commands.h"
+#include "devices/scale_commands.h"
 #include "host/secrets.h"
 #include "host/server_address.h"
 
@@ -60,6 +63,18 @@ const std::array kCommands{
     Command{"secret_set", Mode::Sync, prepareSecretSet},
     Command{"secret_delete", Mode::Sync, prepareSecretDelete},
     bridge::commandWithoutArgs("get_api_base_url", Mode::Sync, getApiBaseUrl),
+    bridge::commandWithoutArgs("list_serial_ports", Mode::Sync, scale::listSerialPortsCommand),
+    bridge::commandWithoutArgs("auto_detect_scale", Mode::Async, scale::autoDetectScaleCommand),
+    Command{"start_scale_stream", Mode::Async, scale::prepareStartScaleStream},
+    Command{"stop_scale_stream", Mode::Async, scale::prepareStopScaleStream},
+    Command{"print_raw", Mode::Sync, devices::preparePrintRaw},
+    Command{"print_pdf_silent", Mode::Async, devices::preparePrintPdfSilent},
+    bridge::commandWithoutArgs("list_printers", Mode::Sync, devices::listPrintersCommand),
+    Command{"save_label_file", Mode::Sync, devices::prepareSaveLabelFile},
+    Command{"load_label_file", Mode::Sync, devices::prepareLoadLabelFile},
+    bridge::commandWithoutArgs("list_label_files", Mode::Sync, devices::listLabelFilesCommand),
+    Command{"delete_label_file", Mode::Sync, devices::prepareDeleteLabelFile},
+    bridge::commandWithoutArgs("cleanup_label_files", Mode::Sync, devices::cleanupLabelFilesCommand),
 };
 
 }  // namespace

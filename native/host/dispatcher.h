@@ -4,11 +4,16 @@
 // asynchronous ones on GLib's worker pool with the answer back on the main context.
 #include <expected>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "host/command_args.h"
+
+namespace quarlon::scale {
+class ScaleStreamState;
+}
 
 namespace quarlon::bridge {
 
@@ -22,6 +27,8 @@ using ChannelSink = std::function<void(std::uint64_t channelId, Json value)>;
 /** What commands may use besides their arguments. */
 struct CommandContext {
   ChannelSink pushToChannel;
+  /** The scale commands' managed state; shared, so a command still on the worker pool keeps it alive. */
+  std::shared_ptr<scale::ScaleStreamState> scaleStreams;
 };
 
 enum class Mode { Sync, Async };

@@ -2,14 +2,15 @@
 
 #include <glib.h>
 
-#include <memory>
-
 namespace quarlon {
 
 void runOnMainThread(std::function<void()> fn) {
+  // Always queued as a source of the default context: g_main_context_invoke would run
+  // the function right away on the calling thread whenever no loop holds the context
+  // (before start-up finished, or after the window closed).
   auto* boxed = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "devices/scale_stream_state.h"
 #include "host/app_context.h"
 #include "host/app_window.h"
 #include "host/build_config.h"
@@ -17,6 +19,9 @@
 #include "host/dispatcher.h"
 #include "host/http_transport.h"
 #include "host/main_thread.h"
+#include "host/process_restart.h"
+#include "host/update_service.h"
+#include "update/version_stamp.h"
 
 namespace quarlon {
 
@@ -54,9 +59,13 @@ std::expected<AppContext, std::string> buildContextOnStartupThread() {
 /** Everything that lives from start-up to the end of the process. */
 struct Host {
   http::Transport transport;
+  std::shared_ptr<scale::ScaleStreamState> scaleStreams;
   std::optional<bridge::Dispatcher> dispatcher;
   AppContext context;
   std::unique_ptr<AppWindow> window;
+  std::optional<UpdateService> updates;
+  bool restartRequested = false;  // main thread only
+  bool windowClosed = false;  // main thread only
   bool automation = false;
 };
 
@@ -69,7 +78,15 @@ void onActivate(GtkApplication* app, gpointer data) {
     // For start-up measurements: the moment the station application is up and talking.
     host->window->bridge().onFirstCommandAnswered([] { std::fprintf(stderr, "startup: first command answered\n"); });
   }
+  host->window->bridge().setUpdateService(&*host->updates);
   host->window->present();
+}
+
+/** The window is gone: no channel value may reach it, and a running scale stream ends with it. */
+void onWindowRemoved(GtkApplication*, GtkWindow*, gpointer data) {
+  auto* host = static_cast<Host*>(data);
+  host->windowClosed = true;
+  host->scaleStreams->shutdown();
 }
 
 bool hasFlag(int argc, char** argv, std::string_view flag) {
@@ -82,6 +99,13 @@ bool hasFlag(int argc, char** argv, std::string_view flag) {
 }  // namespace
 
 int run(int argc, char** argv) {
+  if (hasFlag(argc, argv, "--version")) {
+    std::printf("%s %s\n", build::kProductName, std::string(update::runningVersion()).c_str());
+    return 0;
+  }
+  // Taken before the toolkit consumes its options: a restart passes them on unchanged.
+  const std::vector<std::string> startArgs(argv, argv + argc);
+  const auto executable = ownExecutable();
   // 1. The application with the toolkit's defaults; the display is needed from here on.
   if (!gtk_init_check(&argc, &argv)) {
     fail("running the application failed: no display (set DISPLAY, or start under Xvfb)", EXIT_FAILURE);
@@ -90,14 +114,27 @@ int run(int argc, char** argv) {
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
   host->automation = hasFlag(argc, argv, "--automation");
-  // 5. The dispatcher; channel values reach the page through the window's bridge.
+  // 4. The managed scale stream state, empty until the page starts a stream.
+  host->scaleStreams = std::make_shared<scale::ScaleStreamState>();
+  // Channel values reach the page through the window's bridge, while there is one.
   Host* hostPtr = host.get();
+  const bridge::ChannelSink pushToChannel = [hostPtr](std::uint64_t channel, bridge::Json value) {
+    runOnMainThread([hostPtr, channel, value = std::move(value)]() mutable {
+      if (hostPtr->window && !hostPtr->windowClosed) hostPtr->window->bridge().deliverToChannel(channel, value);
+    });
+  };
+  // 3. The updater from its build settings, then the process restart: closing the window
+  //    ends the event loop, and the program starts again once everything is torn down.
+  auto updater = updaterFromBuildSettings();
+  if (!updater) fail(("running the application failed: " + updater.error()).c_str(), EXIT_FAILURE);
+  host->updates.emplace(std::move(*updater), pushToChannel, [hostPtr, app] {
+    hostPtr->restartRequested = true;
+    if (GtkWindow* window = gtk_application_get_active_window(app)) gtk_window_close(window);
+  });
+  // 5. The dispatcher.
   host->dispatcher.emplace(commandTable(), bridge::CommandContext{
-      .pushToChannel = [hostPtr](std::uint64_t channel, bridge::Json value) {
-        runOnMainThread([hostPtr, channel, value = std::move(value)]() mutable {
-          if (hostPtr->window) hostPtr->window->bridge().deliverToChannel(channel, value);
-        });
-      }});
+      .pushToChannel = pushToChannel,
+      .scaleStreams = host->scaleStreams});
   // 6. The application context, built on its own thread with a large stack.
   auto context = buildContextOnStartupThread();
   if (!context) {
@@ -106,10 +143,15 @@ int run(int argc, char** argv) {
   }
   host->context = std::move(*context);
   g_signal_connect(app, "activate", G_CALLBACK(onActivate), host.get());
+  g_signal_connect(app, "window-removed", G_CALLBACK(onWindowRemoved), host.get());
   // 7. Run on the main thread until the window is closed. Options are ours, not GApplication's.
   char* programOnly[] = {argv[0], nullptr};
   const int status = g_application_run(G_APPLICATION(app), 1, programOnly);
   if (status != 0) fail("running the application failed", status);
+  if (host->restartRequested) {
+    host.reset();
+    fail(("running the application failed: " + execRestart(executable, startArgs)).c_str(), EXIT_FAILURE);
+  }
   return 0;
 }
 

@@ -2,9 +2,11 @@
 // (login card or resumed session, tenant and warehouse, logout and tenant switch).
 import { mountRealtimeIndicator, sse } from "./events/index.js";
 import { hostBridge, isDesktopHost } from "./host.js";
+import { openJournalDialog, journalScope } from "./journal/index.js";
 import { initScanner } from "./kit/index.js";
-import { createSessionController, sessionTransitions, type SessionController } from "./session/index.js";
+import { createSessionController, session as sessionState, sessionTransitions, type SessionController } from "./session/index.js";
 import { appVersionText, createShell, initTitlebar } from "./shell/index.js";
+import { announceUpdate, checkForUpdatesUI, startPeriodicUpdateCheck } from "./update/index.js";
 
 const app = document.getElementById("app")!;
 if (!hostBridge()) console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
@@ -21,6 +23,8 @@ const shell = createShell({
     switchWarehouseAndOpen: (warehouseId, orderId, route) => session.switchWarehouseAndOpen(warehouseId, orderId, route),
     openTenantSwitcher: () => void session.openTenantSwitcher(),
     openWarehouseSwitcher: () => void session.openWarehouseSwitcher(),
+    openJournal: () => void openJournalDialog(journalScope(sessionState)),
+    checkForUpdates: () => void checkForUpdatesUI({ silent: false }),
     realtime: {
       start(slot) {
         if (!indicatorMounted) mountRealtimeIndicator(slot);
@@ -37,5 +41,7 @@ session = createSessionController({ container: app, versionText: appVersionText(
 await session.start({
   isDesktopHost: isDesktopHost(),
   prepareShell: () => void initTitlebar(),
+  startPeriodicUpdateCheck: () => void startPeriodicUpdateCheck((offer) => announceUpdate(shell.updateButton, offer)),
+  checkForUpdateSilently: () => checkForUpdatesUI({ silent: true }),
   startScanner: (onScan) => initScanner(onScan),
 });

@@ -1,0 +1,39 @@
+#pragma once
+// The CUPS client: destinations and job submission. The server is the one libcups
+// is configured for (CUPS_SERVER, client.conf).
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/pdf_print_settings.h"
+
+namespace quarlon::devices {
+
+struct PrinterInfo {
+  std::string name;
+  bool isDefault = false;
+  /** "READY", "OFFLINE", "PAUSED", "PRINTING" or "UNKNOWN". */
+  std::string_view state;
+};
+
+/** The state word for a destination's "printer-state" and "printer-state-reasons" values. */
+std::string_view printerStateWord(std::string_view state, std::string_view reasons);
+
+/** Every destination in the order CUPS enumerates them; empty when there are none or CUPS is unreachable. */
+std::vector<PrinterInfo> listPrinters();
+
+/**
+ * Looks `printer` up by its exact name (CUPS itself ignores letter case), then
+ * submits `bytes` as one raw job that CUPS passes unfiltered to the device.
+ * Fails with "Drucker nicht gefunden: …" or the printing system's own error text.
+ */
+std::expected<void, std::string> submitRawJob(const std::string& printer, std::string_view title,
+                                              std::string_view bytes);
+
+/** As submitRawJob, for the file at `path` with the given job options. */
+std::expected<void, std::string> submitFileJob(const std::string& printer, std::string_view title,
+                                               const std::string& path, std::span<const JobOption> options);
+
+}  // namespace quarlon::devices

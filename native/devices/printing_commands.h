@@ -1,0 +1,18 @@
+#pragma once
+// Bridge commands of the printing service: list_printers, print_raw, print_pdf_silent.
+#include "devices/pdf_print_settings.h"
+#include "host/dispatcher.h"
+
+namespace quarlon::devices {
+
+/**
+ * The optional `settings` argument: absent or null settings and fields take the
+ * defaults; a field of the wrong type is the bridge's argument error.
+ */
+std::expected<PdfPrintSettings, std::string> decodePdfPrintSettings(const bridge::Args& args);
+
+bridge::CommandResult listPrintersCommand();
+std::expected<bridge::Job, std::string> preparePrintRaw(const bridge::Args& args, bridge::CommandContext&);
+std::expected<bridge::Job, std::string> preparePrintPdfSilent(const bridge::Args& args, bridge::CommandContext&);
+
+}  // namespace quarlon::devices

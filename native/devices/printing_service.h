@@ -1,0 +1,25 @@
+#pragma once
+// Printing without a dialog: raw label data and silent PDF jobs to a named printer.
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "devices/pdf_print_settings.h"
+
+namespace quarlon::devices {
+
+inline constexpr std::string_view kRawJobTitle = "WMS Versandlabel (ZPL)";
+inline constexpr std::string_view kPdfJobTitle = "WMS Versandlabel";
+
+/** Decodes `dataBase64` and sends the bytes unchanged to `printer`. */
+std::expected<void, std::string> printRaw(const std::string& printer, std::string_view dataBase64);
+
+/**
+ * Decodes the PDF in `dataBase64`, crops its white margins when the settings ask
+ * for it, and prints it with the settings' job options. The temporary PDF and
+ * crop directory are gone when this returns, whatever the outcome.
+ */
+std::expected<void, std::string> printPdfSilent(const std::string& printer, std::string_view dataBase64,
+                                                const PdfPrintSettings& settings);
+
+}  // namespace quarlon::devices

@@ -1,0 +1,110 @@
+#include "host/update_service.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include "host/build_config.h"
+#include "host/main_thread.h"
+#include "host/process_restart.h"
+#include "update/version_stamp.h"
+
+namespace quarlon {
+
+namespace {
+
+using bridge::CommandResult;
+using bridge::Json;
+
+/** Build setting, or in builds made for tests only, the environment's value when set. */
+std::string setting(const char* value, [[maybe_unused]] const char* testOverride) {
+#if QUARLON_UPDATE_TEST_OVERRIDES
+  if (const char* fromEnvironment = std::getenv(testOverride); fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+#endif
+  return value;
+}
+
+Json offerJson(const update::Offer& offer) {
+  return Json{{"rid", offer.rid},       {"available", true}, {"version", offer.version},
+              {"currentVersion", offer.currentVersion}, {"date", offer.date}, {"body", offer.body}};
+}
+
+Json eventJson(const update::DownloadEvent& event) {
+  return std::visit(
+      [](const auto& e) -> Json {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, update::DownloadStarted>) {
+          return {{"event", "Started"}, {"data", {{"contentLength", e.contentLength}}}};
+        } else if constexpr (std::is_same_v<E, update::DownloadProgress>) {
+          return {{"event", "Progress"}, {"data", {{"chunkLength", e.chunkLength}}}};
+        } else {
+          return {{"event", "Finished"}};
+        }
+      },
+      event);
+}
+
+/** Runs `work` off the main thread and answers with its result on the main thread. */
+void inBackground(std::function<CommandResult()> work, UpdateService::Answer answer) {
+  std::thread([work = std::move(work), answer = std::move(answer)]() mutable {
+    runOnMainThread([answer, result = work()]() mutable { answer(std::move(result)); });
+  }).detach();
+}
+
+}  // namespace
+
+std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSettings() {
+  const std::string manifestUrl = setting(build::kUpdateManifestUrl, "QUARLON_TEST_UPDATE_MANIFEST_URL");
+  if (!update::isHttpsUrl(manifestUrl)) return std::unexpected("the update manifest URL must be https: " + manifestUrl);
+  const auto key = update::parsePublicKey(setting(build::kUpdatePublicKey, "QUARLON_TEST_UPDATE_PUBLIC_KEY"));
+  if (!key) return std::unexpected("the update public key is unusable: " + key.error());
+  const update::DownloadOptions options{.caFile = setting("", "QUARLON_TEST_UPDATE_CA_FILE")};
+  return std::make_shared<update::Updater>(update::UpdaterConfig{
+      .manifestUrl = manifestUrl,
+      .publicKey = *key,
+      .runningVersion = std::string(update::runningVersion()),
+      .executable = ownExecutable(),
+      .fetch = [options](const std::string& url, const update::DownloadEvents& onEvent) {
+        return update::download(url, options, onEvent);
+      }});
+}
+
+void UpdateService::handle(const Json& message, Answer answer) {
+  const std::string op = message.value("op", "");
+  if (op == "check") {
+    inBackground(
+        [updater = updater_]() -> CommandResult {
+          auto offer = updater->check();
+          if (!offer) return std::unexpected(offer.error());
+          return *offer ? offerJson(**offer) : Json(nullptr);
+        },
+        std::move(answer));
+  } else if (op == "downloadAndInstall") {
+    const auto rid = message.find("rid");
+    const auto channel = message.find("channel");
+    if (rid == message.end() || !rid->is_number_unsigned()) {
+      return answer(std::unexpected(
+          "Update kann nicht installiert werden: fehlendes Handle (rid). Bitte erneut nach Updates suchen."));
+    }
+    if (channel == message.end() || !channel->is_object() || !channel->contains("__channel")) {
+      return answer(std::unexpected("Ungültige Nachricht"));
+    }
+    inBackground(
+        [updater = updater_, push = push_, rid = rid->get<std::uint64_t>(),
+         channelId = channel->at("__channel").get<std::uint64_t>()]() -> CommandResult {
+          auto installed = updater->downloadAndInstall(
+              rid, [&](const update::DownloadEvent& event) { push(channelId, eventJson(event)); });
+          if (!installed) return std::unexpected(installed.error());
+          return Json(nullptr);
+        },
+        std::move(answer));
+  } else if (op == "restart") {
+    answer(Json(nullptr));
+    requestRestart_();
+  } else {
+    answer(std::unexpected("Unbekannte Update-Operation"));
+  }
+}
+
+}  // namespace quarlon
