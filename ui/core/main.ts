@@ -7,6 +7,8 @@ import { initScanner } from "./kit/index.js";
 import { createSessionController, session as sessionState, sessionTransitions, type SessionController } from "./session/index.js";
 import { appVersionText, createShell, initTitlebar } from "./shell/index.js";
 import { announceUpdate, checkForUpdatesUI, startPeriodicUpdateCheck } from "./update/index.js";
+import { cleanupExpiredLabels } from "../devices/label-store.js";
+import { getProfile } from "../devices/print-profiles.js";
 
 const app = document.getElementById("app")!;
 if (!hostBridge()) console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
@@ -25,6 +27,7 @@ const shell = createShell({
     openWarehouseSwitcher: () => void session.openWarehouseSwitcher(),
     openJournal: () => void openJournalDialog(journalScope(sessionState)),
     checkForUpdates: () => void checkForUpdatesUI({ silent: false }),
+    labelPrinter: () => getProfile("label").printer || null,
     realtime: {
       start(slot) {
         if (!indicatorMounted) mountRealtimeIndicator(slot);
@@ -44,4 +47,5 @@ await session.start({
   startPeriodicUpdateCheck: () => void startPeriodicUpdateCheck((offer) => announceUpdate(shell.updateButton, offer)),
   checkForUpdateSilently: () => checkForUpdatesUI({ silent: true }),
   startScanner: (onScan) => initScanner(onScan),
+  removeExpiredLabelFiles: () => cleanupExpiredLabels(),
 });
