@@ -35,6 +35,8 @@ describe("scanner capture with real key events", () => {
   const BURST_GAP_LIMIT_MS = 40;
   /** The scanner swallows an Enter this soon after a burst ended by pause (80 ms plus 8 ms timer lateness). */
   const SUFFIX_LIMIT_MS = 80;
+  /** The scanner's pause that ends a burst without Enter (the kit's default). */
+  const SCANNER_PAUSE_MS = 120;
 
   interface Timeline {
     keys: [string, number][];
@@ -128,9 +130,10 @@ describe("scanner capture with real key events", () => {
     await page.focus("#pack");
     const timeline = await typedAtSpeed(
       async () => {
+        // The burst ends by its pause; the Enter follows 50 ms later. Timed on the driver's
+        // side, without a round trip to the page in between, which a busy machine stretches.
         await typeBurst();
-        await scanDelivered();
-        await pressEnterAfter(50);
+        await pressEnterAfter(SCANNER_PAUSE_MS + 50);
       },
       (typed) => burstKeysAtSpeed(typed) && typed.scans.length === 1 && enterTime(typed) - typed.scans[0][1] <= SUFFIX_LIMIT_MS,
     );
