@@ -15,6 +15,7 @@ APT_PACKAGES=(
   dbus dbus-x11 gnome-keyring
   libcups2-dev cups cups-bsd ghostscript
   zbar-tools ghostscript
+  libsodium-dev minisign openssl
 )
 
 missing=()
@@ -35,5 +36,6 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund
 fi
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The test build lets the update tests point the updater at their own https release host.
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLON_UPDATE_TEST_OVERRIDES=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -49,7 +49,33 @@ export interface HostBridge {
     cancelRequest(requestId: number): Promise<void>;
     cancelBody(bodyId: number): Promise<void>;
   };
+  readonly updater: {
+    /** The offer of a strictly newer signed release, or null; rejects with the failure's text. */
+    check(): Promise<HostUpdateOffer | null>;
+    /**
+     * Downloads, verifies and installs the offer `rid` of the latest check; progress goes to
+     * `channel`. Rejects (German text) on any failure, the installed program staying as it was.
+     */
+    downloadAndInstall(rid: number, channel: HostChannel<HostDownloadEvent>): Promise<void>;
+    /** Closes the window and starts the installed program again. */
+    restart(): Promise<void>;
+  };
 }
+
+export interface HostUpdateOffer {
+  /** Handle of this offer, valid until the next check. */
+  rid: number;
+  available: boolean;
+  version: string;
+  currentVersion: string;
+  date: string;
+  body: string;
+}
+
+export type HostDownloadEvent =
+  | { event: "Started"; data: { contentLength: number } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished" };
 
 declare global {
   interface Window {

@@ -1,5 +1,7 @@
 #include "private_cupsd.h"
 
+#include "test_files.h"
+
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <glib.h>
@@ -21,46 +23,6 @@ namespace quarlon::devices {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Declares both document types the station sends as understood by the device and
-// passes them through a copying filter: the output file holds exactly what CUPS
-// accepted. (A queue without any filter never writes its file device.)
-constexpr const char* kPassThroughPpd = R"PPD(*PPD-Adobe: "4.3"
-*FormatVersion: "4.3"
-*FileVersion: "1.0"
-*LanguageVersion: English
-*LanguageEncoding: ISOLatin1
-*PCFileName: "PASSTHRU.PPD"
-*Manufacturer: "Quarlon Test"
-*Product: "(Pass-through)"
-*ModelName: "Pass-through"
-*ShortNickName: "Pass-through"
-*NickName: "Pass-through"
-*PSVersion: "(3010.000) 0"
-*LanguageLevel: "3"
-*ColorDevice: False
-*DefaultColorSpace: Gray
-*FileSystem: False
-*Throughput: "1"
-*LandscapeOrientation: Plus90
-*TTRasterizer: Type42
-*cupsFilter: "application/pdf 0 gziptoany"
-*cupsFilter: "application/vnd.cups-raw 0 gziptoany"
-*OpenUI *PageSize: PickOne
-*OrderDependency: 10 AnySetup *PageSize
-*DefaultPageSize: A4
-*PageSize A4: "<</PageSize[595 842]>>setpagedevice"
-*CloseUI: *PageSize
-*OpenUI *PageRegion: PickOne
-*OrderDependency: 10 AnySetup *PageRegion
-*DefaultPageRegion: A4
-*PageRegion A4: "<</PageSize[595 842]>>setpagedevice"
-*CloseUI: *PageRegion
-*DefaultImageableArea: A4
-*ImageableArea A4: "0 0 595 842"
-*DefaultPaperDimension: A4
-*PaperDimension A4: "595 842"
-)PPD";
 
 std::expected<void, std::string> writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path);
@@ -133,13 +95,9 @@ std::expected<void, std::string> PrivateCupsd::start() {
   port_ = *port;
 
   const auto in = [&](const char* name) { return (root_ / name).string(); };
+  // The shared configuration (also used by the end-to-end tests) behind this daemon's own port.
   auto written = writeFile(root_ / "conf/cupsd.conf",
-                           "Listen 127.0.0.1:" + std::to_string(port_) +
-                               "\nBrowsing Off\nWebInterface No\nLogLevel warn\nDefaultAuthType None\n"
-                               "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
-                               "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
-                               "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
-                               "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+                           "Listen 127.0.0.1:" + std::to_string(port_) + "\n" + fixture("cups/cupsd.conf"));
   if (!written) return written;
   written = writeFile(root_ / "conf/cups-files.conf",
                       "FileDevice Yes\nServerRoot " + in("conf") + "\nRequestRoot " + in("spool") +
@@ -147,8 +105,6 @@ std::expected<void, std::string> PrivateCupsd::start() {
                           "\nErrorLog " + in("log") + "/error_log\nAccessLog " + in("log") +
                           "/access_log\nPageLog " + in("log") + "/page_log\nPrintcap " + in("state") +
                           "/printcap\n");
-  if (!written) return written;
-  written = writeFile(root_ / "passthrough.ppd", kPassThroughPpd);
   if (!written) return written;
 
   g_autoptr(GError) error = nullptr;
@@ -195,8 +151,11 @@ std::expected<void, std::string> PrivateCupsd::administer(const std::vector<std:
 }
 
 std::expected<void, std::string> PrivateCupsd::addQueue(const std::string& name) {
+  // The pass-through PPD declares both document types the station sends as understood by the
+  // device and copies them with gziptoany: the output file holds exactly what CUPS accepted. (A
+  // queue without any filter never writes its file device.)
   return administer({"lpadmin", "-p", name, "-E", "-v", "file://" + outputFile(name).string(), "-P",
-                     (root_ / "passthrough.ppd").string()});
+                     std::string(QUARLON_TEST_FIXTURES) + "/cups/passthrough.ppd"});
 }
 
 std::filesystem::path PrivateCupsd::outputFile(const std::string& queue) const { return root_ / "out" / queue; }

@@ -1,20 +1,16 @@
 // The station's side of the host's updater and restart service. Outside the desktop host every
 // operation here does nothing.
-import { hostBridge, type HostBridge, type HostChannel } from "../host.js";
+import { hostBridge, type HostBridge, type HostDownloadEvent } from "../host.js";
 import { shouldOfferUpdate, type UpdateEvent, type UpdateOffer } from "./update-logic.js";
 
 /** The `updater` section of the injected host object. */
-export interface HostUpdater {
-  check(): Promise<UpdateOffer | null>;
-  downloadAndInstall(rid: number, onEvent: HostChannel<UpdateEvent>): Promise<void>;
-  restart(): Promise<void>;
-}
+export type HostUpdater = HostBridge["updater"];
 
 export type UpdaterBridge = Pick<HostBridge, "createChannel"> & { updater?: HostUpdater };
 
 export const MISSING_HANDLE = "Update kann nicht installiert werden: fehlendes Handle (rid). Bitte erneut nach Updates suchen.";
 
-const defaultBridge = (): UpdaterBridge | null => hostBridge() as UpdaterBridge | null;
+const defaultBridge = (): UpdaterBridge | null => hostBridge();
 
 function updaterOf(bridge: UpdaterBridge | null): HostUpdater | null {
   return bridge?.updater ?? null;
@@ -32,7 +28,7 @@ export async function downloadAndInstall(offer: UpdateOffer, onProgress: (event:
   const updater = updaterOf(bridge);
   if (!bridge || !updater) return;
   if (typeof offer.rid !== "number" || !Number.isFinite(offer.rid)) throw new Error(MISSING_HANDLE);
-  await updater.downloadAndInstall(offer.rid, bridge.createChannel<UpdateEvent>(onProgress));
+  await updater.downloadAndInstall(offer.rid, bridge.createChannel<HostDownloadEvent>(onProgress));
 }
 
 export async function relaunchApp(bridge = defaultBridge()): Promise<void> {
