@@ -1,0 +1,143 @@
+// The printer settings "Drucker" in the real executable against a private cupsd: the queues of the
+// printing system appear as printers, a role is given a printer, and its test page reaches the
+// queue's device unchanged, under the job title the station prints with.
+import { readFile } from "node:fs/promises";
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { startDevServer, type DevServer } from "../devserver/server.js";
+import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../ui/devices/test-page.js";
+import { startCupsd, type PrivateCupsd } from "./support/cupsd.js";
+import { WWW_DIR } from "./support/paths.js";
+import { waitFor } from "./support/processes.js";
+import { DesktopSession } from "./support/webdriver.js";
+import { startXvfb, type Xvfb } from "./support/xvfb.js";
+
+const LABEL_PRINTER = "Etiketten_ZPL";
+const OFFICE_PRINTER = "Buero_PDF";
+
+let xvfb: Xvfb;
+let server: DevServer;
+let cupsd: PrivateCupsd;
+let desktop: DesktopSession;
+
+beforeAll(async () => {
+  xvfb = await startXvfb();
+  server = await startDevServer({ port: 0, host: "127.0.0.1", wwwDir: WWW_DIR });
+  cupsd = await startCupsd();
+  await cupsd.addQueue(LABEL_PRINTER);
+  await cupsd.addQueue(OFFICE_PRINTER, { isDefault: true });
+  desktop = await DesktopSession.start({
+    display: xvfb.display,
+    keyring: true,
+    env: { WMS_API_BASE_URL: server.url, ...cupsd.env },
+  });
+});
+afterAll(async () => {
+  await desktop?.close();
+  await cupsd?.stop();
+  await server?.close();
+  await xvfb?.stop();
+});
+
+const visible = (selector: string) =>
+  `const el = document.querySelector(${JSON.stringify(selector)}); return !!el && !el.closest('[hidden]') && el.textContent;`;
+const card = (role: string) => `.profile-card[data-role='${role}']`;
+
+async function signInAsPacker(): Promise<void> {
+  await desktop.waitUntil("the login card", visible("#login input[name='email']"));
+  await desktop.run(`
+    const set = (name, value) => {
+      const input = document.querySelector("#login input[name='" + name + "']");
+      input.value = value;
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    };
+    set('email', 'packer@demo.quarlon.de');
+    set('password', 'demo1234');
+    [...document.querySelectorAll('#login button')].find((b) => b.textContent === 'Anmelden').click();
+    return true;`);
+  await desktop.waitUntil("the warehouse choice", visible("#login [data-stage='warehouse']"));
+  await desktop.run(`
+    [...document.querySelectorAll("#login [data-stage='warehouse'] .choice-row")]
+      .find((row) => row.textContent.includes('Hauptlager Hamburg')).click();
+    return true;`);
+  await desktop.waitUntil("the shell", visible(".tenant-badge"));
+}
+
+/** Opens "Drucker" from the menu and waits until the printer list has been read. */
+async function openPrinterView(): Promise<void> {
+  await desktop.run(`document.querySelector(".nav-item[data-route='printer']").click(); return true;`);
+  expect(await desktop.waitUntil("the printer view", visible(".topbar-title"))).toBe("Drucker");
+  await desktop.waitUntil("the printer tiles", `return document.querySelectorAll("${card("label")} .choice-tile").length > 0;`);
+}
+
+/** Gives a role's card the printer by its tile, then prints the test page and waits for the toast. */
+async function printTestPage(role: string, printer: string): Promise<void> {
+  await desktop.run(`document.querySelector(${JSON.stringify(`${card(role)} .choice-tile[data-value='${printer}']`)}).click(); return true;`);
+  expect(await desktop.run(visible(`${card(role)} .profile-status`))).toBe("bereit");
+  await desktop.run(`document.querySelector(${JSON.stringify(`${card(role)} .test-page-button`)}).click(); return true;`);
+  const toasts = await desktop.waitUntil<string[]>(
+    "the test page toast",
+    `const texts = [...document.querySelectorAll('.toast-message')].map((toast) => toast.textContent);
+     return texts.some((text) => text.includes(${JSON.stringify(printer)})) && texts;`,
+  );
+  expect(toasts).toContain(`Testseite an „${printer}" gesendet.`);
+}
+
+/** The bytes the queue's device received, once the job has finished. */
+async function printedJob(queue: string): Promise<{ title: string; bytes: Buffer }> {
+  const [job] = await waitFor("the finished job", async () => {
+    const jobs = await cupsd.completedJobs(queue);
+    return jobs.length > 0 ? jobs : undefined;
+  });
+  expect(job.state).toBe("completed");
+  return { title: job.title, bytes: await readFile(cupsd.outputFile(queue)) };
+}
+
+it("lists the printing system's printers and prints test pages on them", async () => {
+  await signInAsPacker();
+  await openPrinterView();
+
+  // Both queues are listed with their state; the default one is marked as such.
+  const printers = await desktop.run<Array<{ name: string; is_default: boolean; state: string }>>(
+    `return await window.__QUARLON__.invoke('list_printers');`,
+  );
+  expect([...printers].sort((a, b) => a.name.localeCompare(b.name))).toEqual([
+    { name: OFFICE_PRINTER, is_default: true, state: "READY" },
+    { name: LABEL_PRINTER, is_default: false, state: "READY" },
+  ]);
+  const tiles = await desktop.run<string[][]>(`
+    return [...document.querySelectorAll("${card("label")} .choice-tile")].map((tile) =>
+      [tile.querySelector('.choice-tile-label').textContent, tile.querySelector('.choice-tile-hint').textContent]);`);
+  expect(tiles).toEqual([
+    ["Kein fester Drucker", "OS-Dialog beim Drucken"],
+    ...printers.map((printer) => [printer.name, printer.is_default ? "Standarddrucker" : "System-Drucker"]),
+  ]);
+  expect(await desktop.run(`return [...document.querySelectorAll('.profile-status')].map((badge) => badge.textContent);`)).toEqual([
+    "OS-Dialog",
+    "OS-Dialog",
+    "OS-Dialog",
+  ]);
+  expect(await desktop.run(visible(".printer-banner"))).toBe(false);
+
+  // The label role prints ZPL: the label printer receives the bytes unfiltered, as a raw job.
+  await printTestPage("label", LABEL_PRINTER);
+  const label = await printedJob(LABEL_PRINTER);
+  expect(label.title).toBe("WMS Versandlabel (ZPL)");
+  expect(label.bytes.toString("utf8")).toBe(TEST_PAGE_ZPL);
+
+  // The return label role prints PDF: the test page document reaches the office printer.
+  await printTestPage("return", OFFICE_PRINTER);
+  const returnLabel = await printedJob(OFFICE_PRINTER);
+  expect(returnLabel.title).toBe("WMS Versandlabel");
+  expect(returnLabel.bytes.equals(Buffer.from(testPagePdfBase64(), "base64"))).toBe(true);
+
+  // The choices are the station's profiles: they survive a restart of the program.
+  await desktop.restart();
+  await desktop.waitUntil("the resumed shell", visible(".tenant-badge"));
+  await openPrinterView();
+  expect(await desktop.run(`return [...document.querySelectorAll('.profile-card')].map((card) =>
+    [card.dataset.role, card.querySelector('.choice-tile.is-selected .choice-tile-label').textContent, card.querySelector('.profile-status').textContent]);`)).toEqual([
+    ["label", LABEL_PRINTER, "bereit"],
+    ["return", OFFICE_PRINTER, "bereit"],
+    ["slip", "Kein fester Drucker", "OS-Dialog"],
+  ]);
+});
