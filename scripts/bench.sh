@@ -16,3 +16,5 @@ echo "== cold start and memory: desktop program beside Chromium"
 npx tsx e2e/bench/startup-memory.ts 5
 echo "== 1200 x 1800 PNG label to a 4x6 PDF in Chromium: time and size against the raw samples"
 npx tsx e2e/bench/png-label-pdf.ts
+echo "== scale reading latency: last byte on the pseudo-terminal to the frame in the page"
+npx tsx e2e/bench/scale-latency.ts

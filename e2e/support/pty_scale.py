@@ -18,8 +18,9 @@ Until the first one arrives the scale sends nothing.
 --count-up adds 1 g after every line, so that each line can be told apart; --log-writes
 prints "<grams> <wall clock ns>" on stdout as soon as the last byte of a line is written.
 
-A scale does not wait for a listener: a line still unread when the next one is due means no
-one has the port open, and it is dropped, as on a serial line. Ends at the end of stdin.
+A scale does not wait for a listener: when a few lines are still unread as the next one is due,
+no one has the port open and they are dropped, as on a serial line; a reader that is merely late
+loses nothing. Ends at the end of stdin.
 """
 
 import argparse
@@ -31,6 +32,8 @@ import sys
 import termios
 import time
 import tty
+
+UNREAD_LINES_WITHOUT_READER = 4
 
 
 def parse_arguments():
@@ -93,7 +96,7 @@ class Scale:
         grams, stable = self.reading
         make_line = de_line if self.options.protocol == "kern-de-legacy" else kcp_line
         line = make_line(grams, stable, self.options.unit)
-        if self.unread_bytes() >= len(line):
+        if self.unread_bytes() >= UNREAD_LINES_WITHOUT_READER * len(line):
             termios.tcflush(self.port_side, termios.TCIFLUSH)
         try:
             os.write(self.master, line)
