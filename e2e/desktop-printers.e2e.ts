@@ -8,6 +8,7 @@ import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../ui/devices/test-page.js";
 import { startCupsd, type PrivateCupsd } from "./support/cupsd.js";
 import { WWW_DIR } from "./support/paths.js";
 import { waitFor } from "./support/processes.js";
+import { signInOnCard, visibleText } from "./support/desktop-station.js";
 import { DesktopSession } from "./support/webdriver.js";
 import { startXvfb, type Xvfb } from "./support/xvfb.js";
 
@@ -38,41 +39,20 @@ afterAll(async () => {
   await xvfb?.stop();
 });
 
-const visible = (selector: string) =>
-  `const el = document.querySelector(${JSON.stringify(selector)}); return !!el && !el.closest('[hidden]') && el.textContent;`;
 const card = (role: string) => `.profile-card[data-role='${role}']`;
 
-async function signInAsPacker(): Promise<void> {
-  await desktop.waitUntil("the login card", visible("#login input[name='email']"));
-  await desktop.run(`
-    const set = (name, value) => {
-      const input = document.querySelector("#login input[name='" + name + "']");
-      input.value = value;
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    };
-    set('email', 'packer@demo.quarlon.de');
-    set('password', 'demo1234');
-    [...document.querySelectorAll('#login button')].find((b) => b.textContent === 'Anmelden').click();
-    return true;`);
-  await desktop.waitUntil("the warehouse choice", visible("#login [data-stage='warehouse']"));
-  await desktop.run(`
-    [...document.querySelectorAll("#login [data-stage='warehouse'] .choice-row")]
-      .find((row) => row.textContent.includes('Hauptlager Hamburg')).click();
-    return true;`);
-  await desktop.waitUntil("the shell", visible(".tenant-badge"));
-}
 
 /** Opens "Drucker" from the menu and waits until the printer list has been read. */
 async function openPrinterView(): Promise<void> {
   await desktop.run(`document.querySelector(".nav-item[data-route='printer']").click(); return true;`);
-  expect(await desktop.waitUntil("the printer view", visible(".topbar-title"))).toBe("Drucker");
+  expect(await desktop.waitUntil("the printer view", visibleText(".topbar-title"))).toBe("Drucker");
   await desktop.waitUntil("the printer tiles", `return document.querySelectorAll("${card("label")} .choice-tile").length > 0;`);
 }
 
 /** Gives a role's card the printer by its tile, then prints the test page and waits for the toast. */
 async function printTestPage(role: string, printer: string): Promise<void> {
   await desktop.run(`document.querySelector(${JSON.stringify(`${card(role)} .choice-tile[data-value='${printer}']`)}).click(); return true;`);
-  expect(await desktop.run(visible(`${card(role)} .profile-status`))).toBe("bereit");
+  expect(await desktop.run(visibleText(`${card(role)} .profile-status`))).toBe("bereit");
   await desktop.run(`document.querySelector(${JSON.stringify(`${card(role)} .test-page-button`)}).click(); return true;`);
   const toasts = await desktop.waitUntil<string[]>(
     "the test page toast",
@@ -93,7 +73,7 @@ async function printedJob(queue: string): Promise<{ title: string; bytes: Buffer
 }
 
 it("lists the printing system's printers and prints test pages on them", async () => {
-  await signInAsPacker();
+  await signInOnCard(desktop);
   await openPrinterView();
 
   // Both queues are listed with their state; the default one is marked as such.
@@ -116,7 +96,7 @@ it("lists the printing system's printers and prints test pages on them", async (
     "OS-Dialog",
     "OS-Dialog",
   ]);
-  expect(await desktop.run(visible(".printer-banner"))).toBe(false);
+  expect(await desktop.run(visibleText(".printer-banner"))).toBe(false);
 
   // The label role prints ZPL: the label printer receives the bytes unfiltered, as a raw job.
   await printTestPage("label", LABEL_PRINTER);
@@ -132,7 +112,7 @@ it("lists the printing system's printers and prints test pages on them", async (
 
   // The choices are the station's profiles: they survive a restart of the program.
   await desktop.restart();
-  await desktop.waitUntil("the resumed shell", visible(".tenant-badge"));
+  await desktop.waitUntil("the resumed shell", visibleText(".tenant-badge"));
   await openPrinterView();
   expect(await desktop.run(`return [...document.querySelectorAll('.profile-card')].map((card) =>
     [card.dataset.role, card.querySelector('.choice-tile.is-selected .choice-tile-label').textContent, card.querySelector('.profile-status').textContent]);`)).toEqual([

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, expect, it } from "vitest";
 import { startDevServer, type DevServer } from "../devserver/server.js";
 import { WWW_DIR } from "./support/paths.js";
 import { startPtyScale, type PtyScale } from "./support/pty-scale.js";
+import { signInOnCard } from "./support/desktop-station.js";
 import { DesktopSession } from "./support/webdriver.js";
 import { startXvfb, type Xvfb } from "./support/xvfb.js";
 
@@ -24,7 +25,7 @@ beforeAll(async () => {
     keyring: true,
     env: { WMS_API_BASE_URL: server.url, QUARLON_EXTRA_SERIAL_PORTS: `${deScale.port}:${kcpScale.port}` },
   });
-  await signIn();
+  await signInOnCard(desktop);
   await desktop.run(`document.querySelector('.nav-item[data-route="scale"]').click(); return true;`);
   await desktop.waitUntil("the scale card", `return !!document.querySelector('.scale-card');`);
 });
@@ -36,28 +37,6 @@ afterAll(async () => {
   await xvfb?.stop();
 });
 
-const visible = (selector: string) =>
-  `const el = document.querySelector(${JSON.stringify(selector)}); return !!el && !el.closest('[hidden]');`;
-
-async function signIn(): Promise<void> {
-  await desktop.waitUntil("the login card", visible("#login input[name='email']"));
-  await desktop.run(`
-    const set = (name, value) => {
-      const input = document.querySelector("#login input[name='" + name + "']");
-      input.value = value;
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    };
-    set('email', 'packer@demo.quarlon.de');
-    set('password', 'demo1234');
-    [...document.querySelectorAll('#login button')].find((b) => b.textContent === 'Anmelden').click();
-    return true;`);
-  await desktop.waitUntil("the warehouse choice", visible("#login [data-stage='warehouse']"));
-  await desktop.run(`
-    [...document.querySelectorAll("#login [data-stage='warehouse'] .choice-row")]
-      .find((row) => row.textContent.includes('Hauptlager Hamburg')).click();
-    return true;`);
-  await desktop.waitUntil("the shell", visible(".tenant-badge"));
-}
 
 const FIELD = `(label) => [...document.querySelectorAll('.scale-field')]
   .find((field) => field.querySelector('.scale-field-label')?.textContent === label)

@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { startDevServer, type DevServer } from "../devserver/server.js";
 import { WWW_DIR } from "./support/paths.js";
+import { signInOnCard, visibleText } from "./support/desktop-station.js";
 import { DesktopSession } from "./support/webdriver.js";
 import { startXvfb, type Xvfb } from "./support/xvfb.js";
 
@@ -21,8 +22,6 @@ afterAll(async () => {
   await xvfb?.stop();
 });
 
-const visible = (selector: string) =>
-  `const el = document.querySelector(${JSON.stringify(selector)}); return !!el && !el.closest('[hidden]') && el.textContent;`;
 
 /** Another packing station changes an order at the server. */
 async function changeOrderElsewhere(): Promise<string> {
@@ -59,23 +58,9 @@ it("signs in on the login card, goes live, survives a restart and logs out", asy
     return field && !field.closest('[hidden]') ? field.value : null;`);
   expect(baseUrl).toBe(server.url);
 
-  await desktop.run(`
-    const set = (name, value) => {
-      const input = document.querySelector("#login input[name='" + name + "']");
-      input.value = value;
-      input.dispatchEvent(new Event('input', { bubbles: true }));
-    };
-    set('email', 'packer@demo.quarlon.de');
-    set('password', 'demo1234');
-    [...document.querySelectorAll('#login button')].find((b) => b.textContent === 'Anmelden').click();
-    return true;`);
-  await desktop.waitUntil("the warehouse choice", visible("#login [data-stage='warehouse']"));
-  await desktop.run(`
-    [...document.querySelectorAll("#login [data-stage='warehouse'] .choice-row")]
-      .find((row) => row.textContent.includes('Hauptlager Hamburg')).click();
-    return true;`);
-  expect(await desktop.waitUntil("the shell", visible(".tenant-badge"))).toBe("Quarlon Demo GmbH ▾");
-  expect(await desktop.waitUntil("the live indicator", visible(".rt-indicator.on"))).toBe("Live");
+  await signInOnCard(desktop);
+  expect(await desktop.waitUntil("the shell", visibleText(".tenant-badge"))).toBe("Quarlon Demo GmbH ▾");
+  expect(await desktop.waitUntil("the live indicator", visibleText(".rt-indicator.on"))).toBe("Live");
   // The token went to the Secret Service, not to page storage.
   expect(await desktop.run(`return sessionStorage.getItem('qn:session-token');`)).toBeNull();
 
@@ -92,11 +77,11 @@ it("signs in on the login card, goes live, survives a restart and logs out", asy
   expect(JSON.stringify(seen)).toContain(changed);
 
   await desktop.restart();
-  expect(await desktop.waitUntil("the resumed shell", visible(".warehouse-badge"))).toBe("Hauptlager Hamburg ▾");
-  expect(await desktop.run(visible("#login [data-stage='login']"))).toBe(false);
+  expect(await desktop.waitUntil("the resumed shell", visibleText(".warehouse-badge"))).toBe("Hauptlager Hamburg ▾");
+  expect(await desktop.run(visibleText("#login [data-stage='login']"))).toBe(false);
 
   await desktop.run(`document.querySelector('.logout-button').click(); return true;`);
-  await desktop.waitUntil("the login card after logout", visible("#login [data-stage='login']"));
+  await desktop.waitUntil("the login card after logout", visibleText("#login [data-stage='login']"));
   expect(await desktop.run(`return await window.__QUARLON__.invoke('secret_get', { key: 'session-token' });`)).toBeNull();
   expect(await desktop.run(`return await window.__QUARLON__.invoke('secret_get', { key: 'api-base-url' });`)).toBe(server.url);
 });
