@@ -114,8 +114,6 @@ int run(int argc, char** argv) {
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
   host->automation = hasFlag(argc, argv, "--automation");
-  // 4. The managed scale stream state, empty until the page starts a stream.
-  host->scaleStreams = std::make_shared<scale::ScaleStreamState>();
   // Channel values reach the page through the window's bridge, while there is one.
   Host* hostPtr = host.get();
   const bridge::ChannelSink pushToChannel = [hostPtr](std::uint64_t channel, bridge::Json value) {
@@ -131,6 +129,8 @@ int run(int argc, char** argv) {
     hostPtr->restartRequested = true;
     if (GtkWindow* window = gtk_application_get_active_window(app)) gtk_window_close(window);
   });
+  // 4. The managed scale stream state, empty until the page starts a stream.
+  host->scaleStreams = std::make_shared<scale::ScaleStreamState>();
   // 5. The dispatcher.
   host->dispatcher.emplace(commandTable(), bridge::CommandContext{
       .pushToChannel = pushToChannel,
