@@ -1,41 +1,27 @@
 // The booking journal in Chromium against the devserver's demo bookings: grouping by document,
 // taking a booking back, the required reason, and what a member may not do.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import { DEMO_DOCUMENT_IDS } from "../devserver/data/journal.js";
 import { DEMO_TENANT_ID } from "../devserver/data/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
-import { launchChromium, signIn, startAppServer, type AppServer } from "./support/browser.js";
+import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const ADMIN = "admin@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";
 const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
 
+const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 let server: AppServer;
-let browser: Browser;
 let context: BrowserContext;
 let page: Page;
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  await fetch(`${server.url}/__sim/reset`, { method: "POST" });
-  context = await browser.newContext({ viewport: { width: 1320, height: 860 } });
-  page = await context.newPage();
+  ({ server, context, page } = station);
   // No view is needed around the journal.
   await page.route(`${server.url}/core/shell/views.js`, (route) =>
     route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: "export const VIEWS = {};" }),
   );
-});
-afterEach(async () => {
-  await context?.close();
 });
 
 /** Resumes a session in the demo tenant at a station standing in Hamburg and opens the journal. */

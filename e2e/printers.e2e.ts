@@ -1,33 +1,19 @@
 // The printer settings view "Drucker" in Chromium, signed in at the devserver: browser mode, so
 // no system printers and no direct printing, but profiles can be prepared.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
-import { launchChromium, signIn, startAppServer, type AppServer } from "./support/browser.js";
+import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";
 
+const station = useStationBrowser({ viewport: { width: 1320, height: 900 } });
 let server: AppServer;
-let browser: Browser;
 let context: BrowserContext;
 let page: Page;
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  await fetch(`${server.url}/__sim/reset`, { method: "POST" });
-  context = await browser.newContext({ viewport: { width: 1320, height: 900 } });
-  page = await context.newPage();
-});
-afterEach(async () => {
-  await context?.close();
+  ({ server, context, page } = station);
 });
 
 /**

@@ -1,38 +1,24 @@
 // The scale settings view "Waage" in Chromium, in browser mode: no host, so no serial port and
 // no stream, but the station's configuration is kept in its store across reloads.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
-import { launchChromium, signIn, startAppServer, type AppServer } from "./support/browser.js";
+import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";
 const WAREHOUSE_KEY = "wms-pack-warehouse";
 const SCALE_CONFIG_KEY = "wms-scale-config";
 
+const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 let server: AppServer;
-let browser: Browser;
 let context: BrowserContext;
 let page: Page;
 let pageErrors: string[];
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  await fetch(`${server.url}/__sim/reset`, { method: "POST" });
-  context = await browser.newContext({ viewport: { width: 1320, height: 860 } });
-  page = await context.newPage();
+  ({ server, context, page } = station);
   pageErrors = [];
   page.on("pageerror", (error) => pageErrors.push(error.message));
-});
-afterEach(async () => {
-  await context?.close();
 });
 
 /**

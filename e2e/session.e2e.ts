@@ -1,36 +1,21 @@
 // Sign-in, tenant and warehouse choice, resume, tenant switch and logout in Chromium against the
 // devserver: the station application as served, in browser mode.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import { DEMO_TOTP_SECRET, totp } from "../devserver/auth/totp.js";
 import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
-import { launchChromium, startAppServer, type AppServer } from "./support/browser.js";
+import { useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const ADMIN = "admin@demo.quarlon.de";
 const LEAD = "leitung@demo.quarlon.de";
 const PASSWORD = "demo1234";
 
+const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 let server: AppServer;
-let browser: Browser;
-let context: BrowserContext;
 let page: Page;
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  await fetch(`${server.url}/__sim/reset`, { method: "POST" });
-  context = await browser.newContext({ viewport: { width: 1320, height: 860 } });
-  page = await context.newPage();
-});
-afterEach(async () => {
-  await context?.close();
+  ({ server, page } = station);
 });
 
 const text = (selector: string) => page.textContent(selector);

@@ -1,8 +1,8 @@
 // The navigation shell in Chromium, resumed from a real session of the devserver.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
 import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
-import { launchChromium, signIn, startAppServer, type AppServer } from "./support/browser.js";
+import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";
@@ -30,31 +30,17 @@ export const VIEWS = Object.fromEntries(["orders", "count", "transfer", "transfe
 /** A registry in which no view is built yet, whatever the application lists by now. */
 const NO_VIEWS = "export const VIEWS = {};";
 
+const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 let server: AppServer;
-let browser: Browser;
 let context: BrowserContext;
 let page: Page;
 let consoleWarnings: string[];
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  await fetch(`${server.url}/__sim/reset`, { method: "POST" });
-  context = await browser.newContext({ viewport: { width: 1320, height: 860 } });
-  page = await context.newPage();
+  ({ server, context, page } = station);
   consoleWarnings = [];
   page.on("console", (message) => {
     if (message.type() === "warning") consoleWarnings.push(message.text());
   });
-});
-afterEach(async () => {
-  await context?.close();
 });
 
 /**

@@ -1,28 +1,14 @@
 // The UI kit in a real browser: real key events at scanner speed, dialog focus, the image viewer.
 // Fixtures are built in a blank page of the devserver's origin from the compiled kit modules.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchChromium, openFixturePage, startAppServer, type AppServer } from "./support/browser.js";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { openFixturePage, useStationBrowser, type AppServer } from "./support/browser.js";
 
+const station = useStationBrowser({ resetServer: false });
 let server: AppServer;
-let browser: Browser;
-let context: BrowserContext;
 let page: Page;
-
-beforeAll(async () => {
-  server = await startAppServer();
-  browser = await launchChromium();
-});
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
 beforeEach(async () => {
-  context = await browser.newContext();
-  page = await context.newPage();
-});
-afterEach(async () => {
-  await context?.close();
+  ({ server, page } = station);
 });
 
 /** Reads a value the fixture keeps on `window.fixture`. */

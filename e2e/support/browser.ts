@@ -4,7 +4,8 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
 import { startDevServer, type DevServer } from "../../devserver/server.js";
 import { ROOT } from "./paths.js";
 
@@ -73,4 +74,38 @@ export async function signIn(server: AppServer, email: string, password = "demo1
   const token = response.headers.get("set-auth-token");
   if (!response.ok || !token) throw new Error(`sign-in of ${email} failed with HTTP ${response.status}`);
   return token;
+}
+
+export interface StationBrowser {
+  server: AppServer;
+  context: BrowserContext;
+  page: Page;
+}
+
+/**
+ * The usual set-up of a browser test file: one fresh build served by the devserver and one
+ * Chromium for the file; per test the devserver's state back to its seed (unless
+ * `resetServer` is false) and a new context and page. The returned object holds the current
+ * ones; it is filled before the file's own `beforeEach` hooks run.
+ */
+export function useStationBrowser(options: { viewport?: { width: number; height: number }; resetServer?: boolean } = {}): StationBrowser {
+  const station = {} as StationBrowser;
+  let browser: Browser | undefined;
+  beforeAll(async () => {
+    station.server = await startAppServer();
+    browser = await launchChromium();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await station.server?.close();
+  });
+  beforeEach(async () => {
+    if (options.resetServer !== false) await fetch(`${station.server.url}/__sim/reset`, { method: "POST" });
+    station.context = await browser!.newContext(options.viewport ? { viewport: options.viewport } : {});
+    station.page = await station.context.newPage();
+  });
+  afterEach(async () => {
+    await station.context?.close();
+  });
+  return station;
 }
