@@ -3,40 +3,28 @@
 // queue's device unchanged, under the job title the station prints with.
 import { readFile } from "node:fs/promises";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { startDevServer, type DevServer } from "../devserver/server.js";
 import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../ui/devices/test-page.js";
 import { startCupsd, type PrivateCupsd } from "./support/cupsd.js";
-import { WWW_DIR } from "./support/paths.js";
 import { waitFor } from "./support/processes.js";
-import { signInOnCard, visibleText } from "./support/desktop-station.js";
-import { DesktopSession } from "./support/webdriver.js";
-import { startXvfb, type Xvfb } from "./support/xvfb.js";
+import { signInOnCard, useDesktopStation, visibleText } from "./support/desktop-station.js";
+import type { DesktopSession } from "./support/webdriver.js";
 
 const LABEL_PRINTER = "Etiketten_ZPL";
 const OFFICE_PRINTER = "Buero_PDF";
 
-let xvfb: Xvfb;
-let server: DevServer;
 let cupsd: PrivateCupsd;
-let desktop: DesktopSession;
-
 beforeAll(async () => {
-  xvfb = await startXvfb();
-  server = await startDevServer({ port: 0, host: "127.0.0.1", wwwDir: WWW_DIR });
   cupsd = await startCupsd();
   await cupsd.addQueue(LABEL_PRINTER);
   await cupsd.addQueue(OFFICE_PRINTER, { isDefault: true });
-  desktop = await DesktopSession.start({
-    display: xvfb.display,
-    keyring: true,
-    env: { WMS_API_BASE_URL: server.url, ...cupsd.env },
-  });
 });
 afterAll(async () => {
-  await desktop?.close();
   await cupsd?.stop();
-  await server?.close();
-  await xvfb?.stop();
+});
+const station = useDesktopStation({ env: () => cupsd.env });
+let desktop: DesktopSession;
+beforeAll(() => {
+  ({ desktop } = station);
 });
 
 const card = (role: string) => `.profile-card[data-role='${role}']`;

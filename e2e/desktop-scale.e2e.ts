@@ -2,39 +2,27 @@
 // offered as serial ports: live test weighing on a KERN DE and a KCP scale, and the search that
 // finds the sending scale.
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { startDevServer, type DevServer } from "../devserver/server.js";
-import { WWW_DIR } from "./support/paths.js";
 import { startPtyScale, type PtyScale } from "./support/pty-scale.js";
-import { signInOnCard } from "./support/desktop-station.js";
-import { DesktopSession } from "./support/webdriver.js";
-import { startXvfb, type Xvfb } from "./support/xvfb.js";
+import { signInOnCard, useDesktopStation } from "./support/desktop-station.js";
+import type { DesktopSession } from "./support/webdriver.js";
 
-let xvfb: Xvfb;
-let server: DevServer;
 let deScale: PtyScale;
 let kcpScale: PtyScale;
-let desktop: DesktopSession;
-
 beforeAll(async () => {
-  xvfb = await startXvfb();
-  server = await startDevServer({ port: 0, host: "127.0.0.1", wwwDir: WWW_DIR });
   deScale = await startPtyScale({ protocol: "kern-de-legacy" });
   kcpScale = await startPtyScale({ protocol: "kern-kcp" });
-  desktop = await DesktopSession.start({
-    display: xvfb.display,
-    keyring: true,
-    env: { WMS_API_BASE_URL: server.url, QUARLON_EXTRA_SERIAL_PORTS: `${deScale.port}:${kcpScale.port}` },
-  });
+});
+afterAll(async () => {
+  await deScale?.stop();
+  await kcpScale?.stop();
+});
+const station = useDesktopStation({ env: () => ({ QUARLON_EXTRA_SERIAL_PORTS: `${deScale.port}:${kcpScale.port}` }) });
+let desktop: DesktopSession;
+beforeAll(async () => {
+  ({ desktop } = station);
   await signInOnCard(desktop);
   await desktop.run(`document.querySelector('.nav-item[data-route="scale"]').click(); return true;`);
   await desktop.waitUntil("the scale card", `return !!document.querySelector('.scale-card');`);
-});
-afterAll(async () => {
-  await desktop?.close();
-  await deScale?.stop();
-  await kcpScale?.stop();
-  await server?.close();
-  await xvfb?.stop();
 });
 
 

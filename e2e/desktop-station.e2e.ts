@@ -1,25 +1,15 @@
 // The station in the real executable from the login card to the shell and back, against the
 // simulated server: sign-in, warehouse choice, live events, restart without a new sign-in, logout.
-import { afterAll, beforeAll, expect, it } from "vitest";
-import { startDevServer, type DevServer } from "../devserver/server.js";
-import { WWW_DIR } from "./support/paths.js";
-import { signInOnCard, visibleText } from "./support/desktop-station.js";
-import { DesktopSession } from "./support/webdriver.js";
-import { startXvfb, type Xvfb } from "./support/xvfb.js";
+import { beforeAll, expect, it } from "vitest";
+import type { DevServer } from "../devserver/server.js";
+import { signInOnCard, useDesktopStation, visibleText } from "./support/desktop-station.js";
+import type { DesktopSession } from "./support/webdriver.js";
 
-let xvfb: Xvfb;
+const station = useDesktopStation();
 let server: DevServer;
 let desktop: DesktopSession;
-
-beforeAll(async () => {
-  xvfb = await startXvfb();
-  server = await startDevServer({ port: 0, host: "127.0.0.1", wwwDir: WWW_DIR });
-  desktop = await DesktopSession.start({ display: xvfb.display, keyring: true, env: { WMS_API_BASE_URL: server.url } });
-});
-afterAll(async () => {
-  await desktop?.close();
-  await server?.close();
-  await xvfb?.stop();
+beforeAll(() => {
+  ({ server, desktop } = station);
 });
 
 
