@@ -2,6 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { base64ToBytes, bytesToBase64 } from "./base64.js";
 import { hostFetch, type HostHttp } from "./host-fetch.js";
 import { DESKTOP_ORIGIN, type HostHttpRequest, type HostHttpResponseHead } from "./host.js";
+import { deferred } from "./deferred.fixture.js";
 
 const URL_ = "http://127.0.0.1:5173/api/orders";
 
@@ -16,16 +17,6 @@ function chunk(payload: string, final: boolean): string {
 
 function head(status: number, headers: Array<[string, string]> = [["content-type", "application/json"]]): HostHttpResponseHead {
   return { status, statusText: status === 200 ? "OK" : "", url: `${URL_}?final`, headers, bodyId: 77 };
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
 }
 
 /** A host transport whose answers the test scripts; chunks are served in order. */

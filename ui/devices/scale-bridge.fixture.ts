@@ -64,13 +64,4 @@ function isChannel(value: unknown): value is HostChannel {
   return typeof value === "object" && value !== null && "onmessage" in value && "id" in value;
 }
 
-/** A promise settled from outside, for answers that arrive later. */
-export function deferred<T>(): { promise: Promise<T>; resolve(value: T): void; reject(reason: unknown): void } {
-  let resolve!: (value: T) => void;
-  let reject!: (reason: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
+export { deferred } from "../core/deferred.fixture.js";

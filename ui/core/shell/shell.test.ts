@@ -4,6 +4,7 @@ import { closeAllModals, hasOpenModal, openModal } from "../kit/index.js";
 import { buildRegistry, ROUTES, type Registry } from "./registry.js";
 import { createShell, type Shell, type ShellServices } from "./shell.js";
 import type { LeaveGuard, View, ViewContext } from "./view-contract.js";
+import { deferred } from "../deferred.fixture.js";
 
 /** Every mount and teardown, in order, e.g. "mount orders", "teardown orders". */
 let log: string[];
@@ -60,12 +61,6 @@ const subtitle = () => document.querySelector(".topbar-subtitle")!.textContent;
 const activeItem = () => document.querySelector(".nav-item.is-active")?.textContent;
 const toastTitles = () => Array.from(document.querySelectorAll(".toast-title"), (node) => node.textContent);
 const teardowns = (id: string) => log.filter((entry) => entry === `teardown ${id}`).length;
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((done) => (resolve = done));
-  return { promise, resolve };
-}
 
 /** A view that installs `guard` as its leave guard. */
 function guardedView(id: string, guard: LeaveGuard): View {

@@ -4,6 +4,7 @@ import { closeAllModals } from "../kit/index.js";
 import { INSTALL_FAILED, INSTALLED, openUpdateDialog, type InstallDeps } from "./update-dialog.js";
 import { downloadAndInstall, MISSING_HANDLE } from "./updater-host.js";
 import type { UpdateEvent } from "./update-logic.js";
+import { deferred } from "../deferred.fixture.js";
 
 afterEach(() => {
   closeAllModals();
@@ -15,13 +16,6 @@ const bar = () => document.querySelector<HTMLProgressElement>(".update-progress-
 const buttons = () => [...document.querySelectorAll<HTMLButtonElement>(".modal-foot button")];
 const button = (text: string) => buttons().find((b) => b.textContent === text)!;
 const toasts = () => [...document.querySelectorAll(".toast")].map((t) => t.textContent);
-
-function deferred() {
-  let resolve!: () => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<void>((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
 
 describe("install dialog", () => {
   it("shows the offer and installs nothing until the packer presses the button", () => {
