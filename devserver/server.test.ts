@@ -162,7 +162,7 @@ describe("test controls", () => {
 describe("station application files", () => {
   it.each([
     ["/", "<title>start</title>"],
-    ["/core/main.js", "export {};"],
+    ["/app/main.js", "export {};"],
     ["/help", "<title>help</title>"],
     ["/guide", "<title>guide</title>"],
     ["/guide/", "<title>guide</title>"],
@@ -174,7 +174,7 @@ describe("station application files", () => {
   });
 
   it("sends a content type per file kind", async () => {
-    expect((await fetch(server.url + "/core/main.js")).headers.get("content-type")).toMatch(/^text\/javascript/);
+    expect((await fetch(server.url + "/app/main.js")).headers.get("content-type")).toMatch(/^text\/javascript/);
     expect((await fetch(server.url + "/")).headers.get("content-type")).toMatch(/^text\/html/);
   });
 

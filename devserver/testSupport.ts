@@ -9,7 +9,7 @@ import { DEMO_PASSWORD } from "./state.js";
 
 export const TEST_FILES: Record<string, string> = {
   "index.html": "<!doctype html><title>start</title>",
-  "core/main.js": "export {};",
+  "app/main.js": "export {};",
   "help.html": "<!doctype html><title>help</title>",
   "guide/index.html": "<!doctype html><title>guide</title>",
 };

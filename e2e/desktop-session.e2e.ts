@@ -14,8 +14,8 @@ beforeAll(() => {
 
 it("signs in through the host transport, keeps the token in the credential store and reads the tenant", async () => {
   const result = await desktop.run<{ token: string | null; user: string; tenant: string; origin: string }>(`
-    const { api } = await import('/core/api.js');
-    const { store } = await import('/core/store.js');
+    const { api } = await import('/core/api/api.js');
+    const { store } = await import('/core/storage/session-store.js');
     await api.signIn('packer@demo.quarlon.de', 'demo1234');
     const token = await window.__QUARLON__.invoke('secret_get', { key: 'session-token' });
     const me = await api.meTenant();
@@ -35,11 +35,11 @@ const sim = (path: string, body?: unknown) =>
 
 it("reports a lost answer as a network error and never sends the mutation twice", async () => {
   // A first call leaves a keep-alive connection that the server then breaks.
-  await desktop.run(`const { api } = await import('/core/api.js'); await api.meTenant(); return true;`);
+  await desktop.run(`const { api } = await import('/core/api/api.js'); await api.meTenant(); return true;`);
   await sim("stats/reset");
   await sim("faults", { method: "POST", path: "/api/auth/sign-in/email", drop: true, times: 1 });
   const outcome = await desktop.run<string>(`
-    const { api } = await import('/core/api.js');
+    const { api } = await import('/core/api/api.js');
     return api.signIn('packer@demo.quarlon.de', 'demo1234').then(() => 'signed in', (e) => e.message + ' [' + e.code + ']');`);
   expect(outcome).toMatch(/^Netzwerkfehler: .+ \[NETWORK\]$/);
   const stats = (await (await fetch(`${server.url}/__sim/stats`)).json()) as { data: { total: number } };
@@ -48,7 +48,7 @@ it("reports a lost answer as a network error and never sends the mutation twice"
 
 it("shows the server's refusal of a wrong password", async () => {
   const refusal = await desktop.run<string>(`
-    const { api } = await import('/core/api.js');
+    const { api } = await import('/core/api/api.js');
     return api.signIn('packer@demo.quarlon.de', 'falsch').then(() => 'signed in', (e) => e.status + ' ' + e.message);`);
   expect(refusal).toMatch(/^401 \S/);
 });

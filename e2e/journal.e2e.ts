@@ -19,7 +19,7 @@ let page: Page;
 beforeEach(async () => {
   ({ server, context, page } = station);
   // No view is needed around the journal.
-  await page.route(`${server.url}/core/shell/views.js`, (route) =>
+  await page.route(`${server.url}/app/views.js`, (route) =>
     route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: "export const VIEWS = {};" }),
   );
 });

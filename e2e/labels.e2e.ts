@@ -44,7 +44,7 @@ beforeEach(async () => {
   // A string, so that the test runner leaves the page's own import() alone.
   await page.evaluate(`(async () => {
     const [image, pdf, qr, base64] = await Promise.all(
-      ["/devices/image-label.js", "/devices/label-pdf.js", "/devices/qr.js", "/core/base64.js"].map((path) => import(path)),
+      ["/devices/labels/image-label.js", "/devices/labels/label-pdf.js", "/devices/labels/qr.js", "/core/base64.js"].map((path) => import(path)),
     );
     window.labels = { ...image, ...pdf, ...qr, ...base64 };
   })()`);

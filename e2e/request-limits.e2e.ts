@@ -43,7 +43,7 @@ it("keeps a burst of 50 requests under 6 in flight and 20 starts per second", as
   // Open Chromium's connections first, so that arrival follows start closely; then let
   // the limiter's window run empty.
   await page.evaluate(`(async () => {
-    const { api } = await import("/core/api.js");
+    const { api } = await import("/core/api/api.js");
     await Promise.all(Array.from({ length: 6 }, (_, i) => api.orders({ page: String(i + 1), perPage: "1", warm: "1" })));
   })()`);
   await page.waitForTimeout(1100);
@@ -51,7 +51,7 @@ it("keeps a burst of 50 requests under 6 in flight and 20 starts per second", as
 
   // A string, so the page's own module loader resolves the import.
   const answered = await page.evaluate(`(async () => {
-    const { api } = await import("/core/api.js");
+    const { api } = await import("/core/api/api.js");
     // Distinct URLs: Chromium would queue identical GETs behind one another itself.
     const calls = Array.from({ length: 50 }, (_, i) => api.orders({ page: String(i + 1), perPage: "1" }).then(() => true));
     return (await Promise.all(calls)).filter(Boolean).length;

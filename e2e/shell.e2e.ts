@@ -60,7 +60,7 @@ async function withStoredSession(token: string, warehouseId?: string): Promise<v
 }
 
 async function withFixtureViews(views = FIXTURE_VIEWS): Promise<void> {
-  await page.route(`${server.url}/core/shell/views.js`, (route) =>
+  await page.route(`${server.url}/app/views.js`, (route) =>
     route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: views }),
   );
 }

@@ -40,13 +40,14 @@ describe("scanner capture with real key events", () => {
        <form id="form"><input id="name" placeholder="Name"><button id="submit">Senden</button></form>`,
     );
     await page.evaluate(`(async () => {
-      const kit = await import("/core/kit/index.js");
+      const { initScanner } = await import("/core/scanner/scanner.js");
+      const { dispatchStationScan, onStationScan } = await import("/core/scanner/scan-events.js");
       const fixture = (window.fixture = {});
       fixture.reset = () => Object.assign(fixture, { keys: [], scans: [], clicks: 0, submits: 0, entersSeen: 0 });
       fixture.reset();
       window.addEventListener("keydown", (event) => fixture.keys.push([event.key, performance.now()]), true);
-      kit.initScanner((code) => kit.dispatchStationScan(code));
-      kit.onStationScan((code) => fixture.scans.push([code, performance.now()]));
+      initScanner((code) => dispatchStationScan(code));
+      onStationScan((code) => fixture.scans.push([code, performance.now()]));
       document.getElementById("pack").addEventListener("click", () => fixture.clicks++);
       document.getElementById("form").addEventListener("submit", (event) => {
         event.preventDefault();

@@ -8,11 +8,11 @@ import { DEMO_EMAILS } from "../../devserver/data/users.js";
 import { demoId } from "../../devserver/data/ids.js";
 import { startDevServer } from "../../devserver/server.js";
 import { DEMO_PASSWORD } from "../../devserver/state.js";
-import { api } from "../../ui/core/api.js";
+import { api } from "../../ui/core/api/api.js";
 import { entityIdOf } from "../../ui/core/events/event-types.js";
 import { sse } from "../../ui/core/events/wms-events.js";
-import { ORDER_BATCH_DELAY_MS, ORDER_BATCH_MAX, orderLoader } from "../../ui/core/order-loader.js";
-import { store } from "../../ui/core/store.js";
+import { ORDER_BATCH_DELAY_MS, ORDER_BATCH_MAX, orderLoader } from "../../ui/core/net/order-loader.js";
+import { store } from "../../ui/core/storage/session-store.js";
 
 const EVENTS = 200;
 const DISTINCT_ORDERS = 150;

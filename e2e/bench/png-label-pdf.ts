@@ -17,8 +17,8 @@ try {
   await openFixturePage(page, server, "");
   const figures = await page.evaluate(
     `(async () => {
-      const { imageBase64ToPdfBase64 } = await import("/devices/image-label.js");
-      const { labelSizePt } = await import("/devices/label-pdf.js");
+      const { imageBase64ToPdfBase64 } = await import("/devices/labels/image-label.js");
+      const { labelSizePt } = await import("/devices/labels/label-pdf.js");
       const canvas = document.createElement("canvas");
       canvas.width = ${WIDTH};
       canvas.height = ${HEIGHT};

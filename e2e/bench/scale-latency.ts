@@ -28,7 +28,7 @@ let desktop: DesktopSession | undefined;
 try {
   desktop = await DesktopSession.start({ display: xvfb.display, keyring: true });
   await desktop.run(
-    `const { startScaleStream } = await import('/devices/scale-stream.js');
+    `const { startScaleStream } = await import('/devices/scale/scale-stream.js');
      window.scaleArrivals = [];
      window.stopBenchStream = startScaleStream(
        { port: arguments[0], baud: 9600, protocol: 'kern-de-legacy', unit: 'kg' },

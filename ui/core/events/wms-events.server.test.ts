@@ -3,7 +3,7 @@
 import { afterEach, expect, it } from "vitest";
 import { DEMO_EMAILS } from "../../../devserver/data/users.js";
 import { startTestServer, type TestServer } from "../../../devserver/testSupport.js";
-import { appFetchStream } from "../app-fetch.js";
+import { appFetchStream } from "../net/app-fetch.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
 import { WmsEvents } from "./wms-events.js";
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { AppRequestInit } from "../transport.js";
+import type { AppRequestInit } from "../net/transport.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
 import { WmsEvents } from "./wms-events.js";
 

@@ -2,9 +2,9 @@
 // (1, 2, 3 … 15 s between failed attempts, 1 s after a connection that had succeeded), publishes
 // its connection state for the top-bar indicator and the order caches, and hands every WMS event
 // to the views subscribed to its type.
-import { appFetchStream } from "../app-fetch.js";
-import { store, type SessionStore } from "../store.js";
-import type { AppRequestInit } from "../transport.js";
+import { appFetchStream } from "../net/app-fetch.js";
+import { store, type SessionStore } from "../storage/session-store.js";
+import type { AppRequestInit } from "../net/transport.js";
 import { CLIENT_CHANNELS, type ConnectionState, type WmsEventMap } from "./event-types.js";
 import { createNotifier, type Unsubscribe } from "./notifier.js";
 import { createSseStreamDecoder, parseSseFrame } from "./sse-parser.js";

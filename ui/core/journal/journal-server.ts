@@ -1,5 +1,5 @@
 // The journal's two server calls, behind one small port so the dialogs can be mounted in tests.
-import { api } from "../api.js";
+import { api } from "../api/api.js";
 import { JOURNAL_LIMIT } from "./journal-logic.js";
 
 export interface JournalServer {

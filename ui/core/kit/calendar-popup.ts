@@ -1,5 +1,5 @@
 import { clear, h } from "./dom.js";
-import { formatGermanDate, monthGrid, MONTHS_DE, WEEKDAYS_DE } from "./german-date.js";
+import { formatGermanDate, monthGrid, MONTHS_DE, WEEKDAYS_DE } from "./logic/german-date.js";
 
 export interface CalendarPopupConfig {
   year: number;

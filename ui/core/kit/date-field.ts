@@ -1,6 +1,6 @@
 import { calendarPopup } from "./calendar-popup.js";
 import { h } from "./dom.js";
-import { formatGermanDate, localIsoDate, parseGermanDate } from "./german-date.js";
+import { formatGermanDate, localIsoDate, parseGermanDate } from "./logic/german-date.js";
 
 export interface DateFieldConfig {
   /** ISO date. */

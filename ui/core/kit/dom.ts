@@ -1,4 +1,4 @@
-import { decideAttribute } from "./markup-policy.js";
+import { decideAttribute } from "./logic/markup-policy.js";
 
 /** Anything `h` accepts as a child: nodes, texts, numbers, nested lists; none and booleans are skipped. */
 export type Child = Node | string | number | boolean | null | undefined | readonly Child[];

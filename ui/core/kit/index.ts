@@ -1,6 +1,6 @@
 // The UI kit: building blocks every view of the station application uses.
 export { h, clear, escapeHtml, appendChildren, type Child, type Attributes } from "./dom.js";
-export { fmtDate, fmtMoney, shortId } from "./format.js";
+export { fmtDate, fmtMoney, shortId } from "./logic/format.js";
 export { toast, errorToast, errorToastText, type ToastType, type ToastOptions } from "./toast.js";
 export { guard } from "./guard.js";
 export { openModal, closeAllModals, hasOpenModal, type ModalConfig, type ModalAction, type ModalHandle } from "./modal.js";
@@ -13,13 +13,5 @@ export { badge } from "./badge.js";
 export { loading, empty } from "./placeholders.js";
 export { beep, TONES, type BeepKind } from "./beep.js";
 export { iconSvg, hasIcon, icon, ICON_NAMES } from "./icons.js";
-export { createHidBurstDetector, type HidBurstDetector } from "./burst-detector.js";
-export { shouldCaptureScannerTarget, shouldShieldScannerTarget } from "./scan-targets.js";
-export { SCANNER_DEFAULTS, type ScannerOptions } from "./scanner-options.js";
-export { initScanner } from "./scanner.js";
-export { bindHidScanField, type ScanFieldOptions } from "./scan-field.js";
-export { SCAN_EVENT, dispatchStationScan, onStationScan } from "./scan-events.js";
-export { parseGermanDate, formatGermanDate, isRealDate, monthGrid, MONTHS_DE, WEEKDAYS_DE, type GermanDateResult } from "./german-date.js";
 export { dateField, type DateFieldConfig, type DateFieldElement } from "./date-field.js";
 export { openImageLightbox, closeImageLightbox, type LightboxConfig, type LightboxImage } from "./lightbox.js";
-export { DeviceStore, deviceStore, type DeviceStoreListener } from "./device-store.js";

@@ -1,7 +1,7 @@
 import { clear, h } from "./dom.js";
-import { filterOptions, orderedSelection, selectionSummary, shouldCommit, toggleSelection, type MultiSelectOption } from "./multi-select-logic.js";
+import { filterOptions, orderedSelection, selectionSummary, shouldCommit, toggleSelection, type MultiSelectOption } from "./logic/multi-select-logic.js";
 
-export type { MultiSelectOption } from "./multi-select-logic.js";
+export type { MultiSelectOption } from "./logic/multi-select-logic.js";
 
 export interface MultiSelectConfig {
   label: string;

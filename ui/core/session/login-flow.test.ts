@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { ApiError } from "../api-error.js";
+import { ApiError } from "../api/error.js";
 import { closeAllModals } from "../kit/index.js";
-import { KEY_2FA, KEY_BASE, KEY_TOKEN } from "../store.js";
+import { KEY_2FA, KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 import { afterAuth, pickTenant, resolveWarehouseThenEnter } from "./establish.js";
 import { createTestStation, DEMO, INSTANCE_ID, KI, LE, NORD, NOW, settle, TOTP_CODE, unauthorized, USER } from "./session.fixture.js";
 import { TENANT_SWITCH_SIGNAL_KEY } from "./tenant-switch-signal.js";

@@ -1,7 +1,7 @@
 // Everything the session flows work with, handed in once by the application's start-up (and by
 // tests). The flows are plain functions over this runtime, so each can be exercised on its own.
-import type { DeviceStore } from "../kit/device-store.js";
-import type { SessionStore } from "../store.js";
+import type { DeviceStore } from "../storage/device-store.js";
+import type { SessionStore } from "../storage/session-store.js";
 import type { WarehouseCache } from "../warehouses/warehouse-cache.js";
 import type { LoginCard } from "./login-card.js";
 import type { SessionState } from "./session-state.js";

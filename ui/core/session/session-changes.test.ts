@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { ApiError } from "../api-error.js";
+import { ApiError } from "../api/error.js";
 import { closeAllModals } from "../kit/index.js";
-import { KEY_2FA, KEY_BASE, KEY_TOKEN } from "../store.js";
+import { KEY_2FA, KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 import { doLogout, switchTenantInApp } from "./session-changes.js";
 import { createTestStation, DEMO, NORD, settle, toastTexts, unauthorized, USER } from "./session.fixture.js";
 import { TENANT_BOUND_DEVICE_KEYS } from "./tenant-reset.js";

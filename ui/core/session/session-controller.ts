@@ -1,8 +1,8 @@
 // Wires the session handling into one object for the application's start-up: the login card, the
 // start, and the operations the shell hands to its buttons and to every view.
-import { api as defaultApi } from "../api.js";
-import { deviceStore as defaultDeviceStore, type DeviceStore } from "../kit/device-store.js";
-import { store as defaultStore, type SessionStore } from "../store.js";
+import { api as defaultApi } from "../api/api.js";
+import { deviceStore as defaultDeviceStore, type DeviceStore } from "../storage/device-store.js";
+import { store as defaultStore, type SessionStore } from "../storage/session-store.js";
 import { getSavedWarehouseId, setSavedWarehouseId } from "../warehouses/saved-warehouse.js";
 import { warehouseCache, type WarehouseCache } from "../warehouses/warehouse-cache.js";
 import { openWarehouseSwitcher, switchWarehouseAndOpen, type WarehouseSwitchDeps } from "../warehouses/warehouse-switcher.js";

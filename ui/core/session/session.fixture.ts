@@ -1,8 +1,8 @@
 // Test fixture: the session handling wired to an in-memory server, credential store, device store
 // and a recording shell. Server calls and shell steps go into one log, so tests can check order.
-import { ApiError } from "../api-error.js";
-import { DeviceStore } from "../kit/device-store.js";
-import { createStore, KEY_2FA, KEY_BASE, KEY_TOKEN, type StoreBackend } from "../store.js";
+import { ApiError } from "../api/error.js";
+import { DeviceStore } from "../storage/device-store.js";
+import { createStore, KEY_2FA, KEY_BASE, KEY_TOKEN, type StoreBackend } from "../storage/session-store.js";
 import { createWarehouseCache } from "../warehouses/warehouse-cache.js";
 import type { Warehouse } from "../warehouses/warehouse-record.js";
 import { afterAuth } from "./establish.js";

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { onStationScan } from "../kit/index.js";
-import { KEY_BASE, KEY_TOKEN } from "../store.js";
+import { onStationScan } from "../scanner/scan-events.js";
+import { KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 import { BROWSER_MODE_NOTICE } from "./startup.js";
 import { BASE_URL, createTestStation, DEMO, HH, settle, toastTexts } from "./session.fixture.js";
 

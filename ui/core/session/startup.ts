@@ -1,7 +1,8 @@
 // The station application's start, once the start document has loaded: the shell's frame, the
 // tenant-switch signal, updates, the scanner, then the login card or the resumed session.
 import { errorText } from "../error-text.js";
-import { dispatchStationScan, toast } from "../kit/index.js";
+import { toast } from "../kit/index.js";
+import { dispatchStationScan } from "../scanner/scan-events.js";
 import { afterAuth } from "./establish.js";
 import type { SessionRuntime } from "./runtime.js";
 import { handleTenantSwitchSignal } from "./tenant-boundary.js";

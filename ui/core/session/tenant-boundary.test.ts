@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it } from "vitest";
-import { ApiError } from "../api-error.js";
-import { KEY_BASE, KEY_TOKEN } from "../store.js";
+import { ApiError } from "../api/error.js";
+import { KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 import { assertBoundMutationTenant } from "./proofs.js";
 import { createTestStation, DEMO, NORD, settle, toastTexts, unauthorized, USER } from "./session.fixture.js";
 import { handleTenantBoundaryFailure, handleTenantSwitchSignal } from "./tenant-boundary.js";

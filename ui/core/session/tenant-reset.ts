@@ -1,6 +1,6 @@
 // What a tenant change or logout must not carry over: the per-tenant caches and the device's
 // tenant-bound working state. Print profiles, scale and packing materials stay with the station.
-import { deviceStore, type DeviceStore } from "../kit/device-store.js";
+import { deviceStore, type DeviceStore } from "../storage/device-store.js";
 import { WAREHOUSE_LS_KEY } from "../warehouses/saved-warehouse.js";
 import { _resetWarehouseCache } from "../warehouses/warehouse-cache.js";
 

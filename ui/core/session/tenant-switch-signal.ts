@@ -1,7 +1,7 @@
 // The early warning one instance of the station application leaves in the DeviceStore after it
 // changed the tenant, so that other instances on the device start over. It is a hint only: a
 // tenant-bound booking still proves the tenant with the server first.
-import type { DeviceStore } from "../kit/device-store.js";
+import type { DeviceStore } from "../storage/device-store.js";
 import { isRecord } from "./tenant.js";
 
 export const TENANT_SWITCH_SIGNAL_KEY = "wms:tenant-switch-signal";

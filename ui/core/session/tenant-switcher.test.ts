@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { ApiError } from "../api-error.js";
+import { ApiError } from "../api/error.js";
 import { closeAllModals } from "../kit/index.js";
 import { createTestStation, DEMO, NORD, settle, toastTexts } from "./session.fixture.js";
 import { openTenantSwitcher } from "./tenant-switcher.js";

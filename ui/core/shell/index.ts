@@ -3,6 +3,7 @@ export { createShell, type Shell, type ShellOptions, type ShellServices } from "
 export { initTitlebar } from "./titlebar.js";
 export { isDesktopHost } from "../host.js";
 export { appVersionText } from "./app-version.js";
-export { READY, ROUTES, buildRegistry, type Registry, type RegistryEntry, type RouteInfo } from "./registry.js";
+export { buildRegistry, type Registry, type RegistryEntry } from "./registry.js";
+export type { RouteHeading, RouteInfo, RouteParams } from "./route-info.js";
 export { SIDEBAR_LS_KEY, tabGroupFor, readSidebarCollapsed, writeSidebarCollapsed, countOpenIssues } from "./nav-logic.js";
 export type { LeaveGuard, LeaveReason, NavigateFlags, OrderViewMode, ShellSession, Teardown, View, ViewContext } from "./view-contract.js";

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { countOpenIssues, fallbackRoute, navCountValue, readSidebarCollapsed, routeFromFragment, sidebarRouteFor, tabGroupFor, writeSidebarCollapsed } from "./nav-logic.js";
-import { ROUTES } from "./registry.js";
+import { TEST_ROUTES as ROUTES } from "./routes.fixture.js";
 
 const ids = (entries: { id: string }[]) => entries.map((entry) => entry.id);
 
@@ -36,7 +36,7 @@ describe("routes", () => {
     [ROUTES.filter((route) => route.id !== "orders"), "pack"],
     [[], null],
   ])("falls back to %#", (routes, expected) => {
-    expect(fallbackRoute(routes)).toBe(expected);
+    expect(fallbackRoute(routes, "orders")).toBe(expected);
   });
 
   it.each([

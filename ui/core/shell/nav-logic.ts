@@ -1,11 +1,8 @@
 // The shell's decisions that need no screen and no network.
-import type { RouteInfo } from "./registry.js";
+import type { RouteInfo } from "./route-info.js";
 
 /** DeviceStore key of the sidebar state: "1" collapsed, "0" expanded; per station, not per user. */
 export const SIDEBAR_LS_KEY = "wms-sidebar-collapsed";
-
-/** The route opened when the location names none, and the target of an unknown route. */
-export const DEFAULT_ROUTE = "orders";
 
 /** Board columns whose cards are no open work. */
 const CLOSED_ISSUE_COLUMNS = new Set(["ERLEDIGT", "ABGEBROCHEN"]);
@@ -25,8 +22,8 @@ export function sidebarRouteFor(registry: readonly RouteInfo[], route: string): 
 }
 
 /** Where an unknown route leads: the default route while it exists, else the first view. */
-export function fallbackRoute(registry: readonly RouteInfo[]): string | null {
-  if (registry.some((entry) => entry.id === DEFAULT_ROUTE)) return DEFAULT_ROUTE;
+export function fallbackRoute(registry: readonly RouteInfo[], defaultRoute: string): string | null {
+  if (registry.some((entry) => entry.id === defaultRoute)) return defaultRoute;
   return registry[0]?.id ?? null;
 }
 

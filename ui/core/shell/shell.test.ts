@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeAllModals, hasOpenModal, openModal } from "../kit/index.js";
-import { buildRegistry, ROUTES, type Registry } from "./registry.js";
+import { buildRegistry, type Registry } from "./registry.js";
+import { TEST_ROUTES as ROUTES } from "./routes.fixture.js";
 import { createShell, type Shell, type ShellServices } from "./shell.js";
 import type { LeaveGuard, View, ViewContext } from "./view-contract.js";
 import { deferred } from "../deferred.fixture.js";
@@ -48,6 +49,7 @@ async function enter(registry: Registry, fragment = ""): Promise<Shell> {
     root: document.getElementById("app")!,
     services,
     registry,
+    defaultRoute: "orders",
     store: new Map<string, string>() as unknown as { get(key: string): string | null; set(key: string, value: string): unknown },
     now: () => clock,
   });
@@ -312,7 +314,7 @@ describe("hand-over to the session handling", () => {
   it("redraws badge, menu entry and chip from the live session after a warehouse change", async () => {
     const session = { ...SESSION, warehouse: null as typeof SESSION.warehouse | null };
     history.replaceState(null, "", location.pathname);
-    const shell = createShell({ root: document.getElementById("app")!, services, registry: fullRegistry(), now: () => clock });
+    const shell = createShell({ root: document.getElementById("app")!, services, registry: fullRegistry(), defaultRoute: "orders", now: () => clock });
     await shell.enterApp(session);
     session.warehouse = { id: "wh-le-0002", shipper_name: "Außenlager Leipzig" } as typeof SESSION.warehouse;
     shell.renderWarehouseBadge();
@@ -502,7 +504,7 @@ describe("frame", () => {
       throw new Error("Speicher kaputt.");
     };
     history.replaceState(null, "", location.pathname);
-    const shell = createShell({ root: document.getElementById("app")!, services, registry: fullRegistry(), now: () => clock });
+    const shell = createShell({ root: document.getElementById("app")!, services, registry: fullRegistry(), defaultRoute: "orders", now: () => clock });
     await shell.enterApp({ ...SESSION, warehouse: null });
     expect(document.querySelector(".station-chip")!.textContent).toBe("Drucker nicht eingerichtet");
     expect(contexts.get("orders")!.warehouseId).toBe("");

@@ -2,12 +2,13 @@
 // route whose view is mounted. Views are mounted by `navigate` and torn down by the next
 // navigation or by `quiesceCurrentView`; once the leave guard has answered, teardown and mount
 // happen in one uninterrupted step.
-import { api } from "../api.js";
-import { clear, closeAllModals, deviceStore, empty, errorToast, h, loading } from "../kit/index.js";
+import { api } from "../api/api.js";
+import { clear, closeAllModals, empty, errorToast, h, loading } from "../kit/index.js";
+import { deviceStore } from "../storage/device-store.js";
 import { createIssueCounter } from "./issue-count.js";
 import { createMobileMenu } from "./mobile-menu.js";
-import { DEFAULT_ROUTE, fallbackRoute, navCountValue, routeFromFragment, sidebarRouteFor, tabGroupFor } from "./nav-logic.js";
-import { READY, type Registry } from "./registry.js";
+import { fallbackRoute, navCountValue, routeFromFragment, sidebarRouteFor, tabGroupFor } from "./nav-logic.js";
+import type { Registry } from "./registry.js";
 import { warehouseIdOf } from "../warehouses/warehouse-record.js";
 import { createSidebar, type SidebarStore } from "./sidebar.js";
 import { createSidebarFoot } from "./sidebar-foot.js";
@@ -38,7 +39,10 @@ export interface ShellServices {
 export interface ShellOptions {
   root: HTMLElement;
   services: ShellServices;
-  registry?: Registry;
+  /** The routes with their views, in navigation order. */
+  registry: Registry;
+  /** Opened when the location names no route, and in place of an unknown one. */
+  defaultRoute: string;
   store?: SidebarStore;
   now?: () => number;
 }
@@ -77,10 +81,10 @@ interface PendingOpening {
 const READONLY_TITLE = "Auftrag ansehen";
 const READONLY_SUBTITLE = "Versandarchiv · Nur lesen · Versandlabel nachdrucken";
 
-export function createShell({ root, services, registry = READY, store = deviceStore, now = () => Date.now() }: ShellOptions): Shell {
+export function createShell({ root, services, registry, defaultRoute, store = deviceStore, now = () => Date.now() }: ShellOptions): Shell {
   const transitionActive = () => services.isSessionTransitionActive?.() === true;
   let session: ShellSession | null = null;
-  let route = DEFAULT_ROUTE;
+  let route = defaultRoute;
   let pending: PendingOpening | null = null;
   /** Bumped by every navigation and by quiesce: a guard answer for an older one is void. */
   let navigationTicket = 0;
@@ -151,7 +155,7 @@ export function createShell({ root, services, registry = READY, store = deviceSt
     clear(content);
     const entry = registry.find((candidate) => candidate.id === target);
     if (!entry) {
-      const fallback = fallbackRoute(registry);
+      const fallback = fallbackRoute(registry, defaultRoute);
       if (fallback !== null) void navigate(fallback, { skipLeaveGuard: true, allowSessionTransition });
       else {
         topbar.setTitle("", "");
@@ -262,7 +266,7 @@ export function createShell({ root, services, registry = READY, store = deviceSt
     mobileMenu.render(entered);
     refreshIssueCount({ force: true });
     services.realtime?.start(topbar.realtimeSlot);
-    return navigate(routeFromFragment(location.hash) ?? DEFAULT_ROUTE, { skipLeaveGuard: true });
+    return navigate(routeFromFragment(location.hash) ?? defaultRoute, { skipLeaveGuard: true });
   }
 
   return {

@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 import { beforeEach, describe, expect, it } from "vitest";
-import { DeviceStore } from "../kit/index.js";
-import { buildRegistry, ROUTES } from "./registry.js";
+import { DeviceStore } from "../storage/device-store.js";
+import { buildRegistry } from "./registry.js";
+import { TEST_ROUTES } from "./routes.fixture.js";
 import { COLLAPSED_CLASS, createSidebar, OVERLAY_SUPPRESSED_CLASS, type SidebarStore } from "./sidebar.js";
 import { SIDEBAR_LS_KEY } from "./nav-logic.js";
 
@@ -24,7 +25,7 @@ function memoryStore(initial: Record<string, string> = {}, { failing = false } =
 function mountSidebar(store: SidebarStore) {
   const sidebar = createSidebar({ store, foot: document.createElement("div"), onNavigate: () => {} });
   document.body.appendChild(sidebar.element);
-  sidebar.renderNav(buildRegistry(ROUTES, { orders: { mount: () => {} } }));
+  sidebar.renderNav(buildRegistry(TEST_ROUTES, { orders: { mount: () => {} } }));
   const toggle = sidebar.element.querySelector<HTMLButtonElement>(".sidebar-toggle")!;
   return { sidebar, toggle, element: sidebar.element };
 }

@@ -91,7 +91,7 @@ export function createSidebar({ store, foot, onNavigate }: { store: SidebarStore
         const item = h(
           "button",
           { type: "button", class: "nav-item", title: entry.title, dataset: { route: entry.id }, onClick: () => onNavigate(entry.id) },
-          h("span", { class: "icon-box", html: iconSvg(entry.id) }),
+          h("span", { class: "icon-box", html: iconSvg(entry.icon) }),
           h("span", { class: "nav-label" }, entry.title),
           count,
         );

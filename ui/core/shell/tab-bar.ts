@@ -1,5 +1,5 @@
 import { h } from "../kit/index.js";
-import type { RouteInfo } from "./registry.js";
+import type { RouteInfo } from "./route-info.js";
 
 /** The tabs of a menu entry with several entry points; the current one is active and selected. */
 export function tabBar(group: readonly RouteInfo[], current: string, onSelect: (route: string) => void): HTMLElement {

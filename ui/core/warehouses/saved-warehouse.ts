@@ -1,6 +1,6 @@
 // The station warehouse saved per device: the device decides where a station stands, not the
 // user and not the server. The packing station reads the same key as its default.
-import { deviceStore as defaultDeviceStore, type DeviceStore } from "../kit/device-store.js";
+import { deviceStore as defaultDeviceStore, type DeviceStore } from "../storage/device-store.js";
 
 export const WAREHOUSE_LS_KEY = "wms-pack-warehouse";
 

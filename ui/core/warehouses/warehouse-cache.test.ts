@@ -3,7 +3,7 @@ import { setGlobalWarehouse, resolveWarehouseId } from "./station-warehouse.js";
 import { createWarehouseCache, TENANT_ID_REQUIRED_MESSAGE } from "./warehouse-cache.js";
 import { NO_SHIPPING_WAREHOUSE_MESSAGE } from "./warehouse-record.js";
 import { clearSavedWarehouseId, getSavedWarehouseId, setSavedWarehouseId, WAREHOUSE_LS_KEY } from "./saved-warehouse.js";
-import { DeviceStore } from "../kit/device-store.js";
+import { DeviceStore } from "../storage/device-store.js";
 
 /** A server whose warehouse answers are released by the test, one request at a time. */
 function deferredServer() {

@@ -1,6 +1,6 @@
 // The tenant's warehouse list, requested once per scope and shared by every caller. A scope is
 // "tenant:{id}"; a call without tenant id uses the scope last named, or "session" before any.
-import { api } from "../api.js";
+import { api } from "../api/api.js";
 import type { Warehouse } from "./warehouse-record.js";
 
 export const TENANT_ID_REQUIRED_MESSAGE = "Warehouse-Cache benötigt eine nichtleere Tenant-ID.";

@@ -1,0 +1,2 @@
+// The station areas, one line each. Every area's index exports its views by route id as `VIEWS`.
+export * as settings from "../stations/settings/index.js";
