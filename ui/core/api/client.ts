@@ -5,7 +5,6 @@ import {
   ApiError,
   decodeNonEnvelopeError,
   errorFromEnvelope,
-  isRecord,
   isUnknownRoute,
   networkError,
   unauthorizedError,
@@ -14,6 +13,7 @@ import type { Envelope } from "./types.js";
 import { bytesToBase64 } from "../base64.js";
 import { store as defaultStore, type SessionStore } from "../storage/session-store.js";
 import type { AppRequestInit } from "../net/transport.js";
+import { isRecord } from "../records.js";
 import { uuid } from "../uuid.js";
 
 export interface RequestOptions {

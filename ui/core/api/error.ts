@@ -1,5 +1,6 @@
 // The one error type of every server call, and the rules that turn server answers into it.
 import { errorText } from "../error-text.js";
+import { isRecord } from "../records.js";
 
 export class ApiError extends Error {
   readonly status: number;
@@ -17,10 +18,6 @@ export class ApiError extends Error {
 }
 
 export const UNAUTHORIZED_MESSAGE = "Nicht autorisiert — bitte neu anmelden.";
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 function isPresent(value: unknown): boolean {
   return value !== undefined && value !== null;

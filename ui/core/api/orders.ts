@@ -2,7 +2,7 @@
 import type { ApiClient, CallOptions } from "./client.js";
 import { ApiError } from "./error.js";
 import { apiPath, withQuery } from "./helpers.js";
-import type { Envelope, OrderPage, OrderRecord, Query } from "./types.js";
+import type { Envelope, OrderPage, ApiOrder, Query } from "./types.js";
 
 function listOrders(client: ApiClient, query: Query | undefined, opts: CallOptions | undefined) {
   return client.get<Envelope<OrderPage>>(withQuery("/api/orders", query), opts);
@@ -19,7 +19,7 @@ export const orderCalls = {
   },
 
   order(this: ApiClient, id: string, opts?: CallOptions) {
-    return this.get<Envelope<OrderRecord>>(apiPath`/api/orders/${id}`, opts);
+    return this.get<Envelope<ApiOrder>>(apiPath`/api/orders/${id}`, opts);
   },
 
   updateOrder(this: ApiClient, id: string, body: Record<string, unknown>, opts?: CallOptions) {

@@ -1,7 +1,7 @@
 // Pick tasks, waves, wave proposals and pack carts. Pick task mutations, waves and proposal
 // confirmations carry a fresh idempotency key per call (an explicit one in `opts` wins).
 import type { ApiClient, CallOptions } from "./client.js";
-import { isRecord } from "./error.js";
+import { isRecord } from "../records.js";
 import { apiPath, withQuery } from "./helpers.js";
 import type { Query } from "./types.js";
 

@@ -1,7 +1,8 @@
 // Sign-in, second factor, sign-out and tenancy: the calls the session handling is built on.
 import type { ApiClient, CallOptions } from "./client.js";
 import { isJsonResponse, readJsonQuietly, readTextQuietly } from "./client.js";
-import { ApiError, errorFromEnvelope, isRecord } from "./error.js";
+import { isRecord } from "../records.js";
+import { ApiError, errorFromEnvelope } from "./error.js";
 import type { Envelope, MeTenantData, SwitchTenantData } from "./types.js";
 
 const JSON_HEADERS = { Accept: "application/json", "Content-Type": "application/json" };

@@ -21,19 +21,21 @@ export interface Pagination {
 
 /**
  * An order in either shape: the list shape may carry nested fields as JSON text, the detail shape
- * has them parsed. The core relies only on `id`; the packing modules type and read the rest.
+ * has them parsed. The core relies only on `id`; the packing rules (OrderRecord) type and read the rest.
  */
-export interface OrderRecord {
+export interface ApiOrder {
   id: string;
   [field: string]: unknown;
 }
 
 export interface OrderPage {
-  orders: OrderRecord[];
+  orders: ApiOrder[];
   pagination?: Pagination;
 }
 
-export type TenantRole = "owner" | "admin" | "member" | "shop_user";
+/** The roles of a tenant membership. */
+export const TENANT_ROLES = ["owner", "admin", "member", "shop_user"] as const;
+export type TenantRole = (typeof TENANT_ROLES)[number];
 
 /** Read defensively by the session handling, which proves the tenant before trusting it. */
 export interface MeTenantData {

@@ -1,7 +1,7 @@
 // The server-sent-events text format as the station reads it. The web engine's own event-source
 // facility cannot send an Authorization header, so the stream is parsed here: bytes to frames
 // (UTF-8, frames end with an empty line), then each frame to a published value.
-import { isRecord } from "../api/error.js";
+import { isRecord } from "../records.js";
 import type { WmsEvent } from "./event-types.js";
 
 export type ParsedFrame = { kind: "ready"; payload: unknown } | { kind: "wms"; event: WmsEvent };

@@ -3,7 +3,7 @@
 // pack cart stays well below the server's rate limit.
 import { api, type Api } from "../api/api.js";
 import { ApiError } from "../api/error.js";
-import type { OrderRecord } from "../api/types.js";
+import type { ApiOrder } from "../api/types.js";
 
 /** The server's limit for ids per list request. */
 export const ORDER_BATCH_MAX = 100;
@@ -123,8 +123,8 @@ export function createOrderBatchLoader<T>({
 }
 
 /** The loader over the API client: list rows from `data.orders`, single orders from `data`, a 404 as none. */
-export function createApiOrderLoader(client: Api, options: Partial<OrderBatchLoaderOptions<OrderRecord>> = {}) {
-  return createOrderBatchLoader<OrderRecord>({
+export function createApiOrderLoader(client: Api, options: Partial<OrderBatchLoaderOptions<ApiOrder>> = {}) {
+  return createOrderBatchLoader<ApiOrder>({
     async fetchByIds(ids) {
       const answer = await client.ordersByIds(ids);
       const orders = answer?.data?.orders;

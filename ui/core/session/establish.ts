@@ -6,7 +6,7 @@ import { setGlobalWarehouse } from "../warehouses/station-warehouse.js";
 import { warehouseIdOf, type Warehouse } from "../warehouses/warehouse-record.js";
 import { parseAuthoritativeTenant, parseSessionContext, parseTenantSwitchResponse, readMeTenant } from "./proofs.js";
 import { isUnauthorized, type SessionRuntime } from "./runtime.js";
-import type { EnteredSession } from "./shell-port.js";
+import type { ShellSession } from "../shell/view-contract.js";
 import { finishLocalLogout, signalTenantSwitch } from "./session-reset.js";
 import { clearSessionState } from "./session-state.js";
 import { tenantIdOf, type SessionUser, type Tenant } from "./tenant.js";
@@ -195,5 +195,5 @@ async function enterShell(rt: SessionRuntime): Promise<void> {
   session.user ??= {};
   rt.card.hideError();
   rt.card.hide();
-  await rt.shell.enterApp(session as EnteredSession);
+  await rt.shell.enterApp(session as ShellSession);
 }

@@ -1,6 +1,8 @@
 // The station never decides on its own which tenant is active: it reads the server's answers and
 // accepts only what they prove. Each parser below either returns the proven values or fails.
-import { isRecord, isTenantRole, type SessionUser, type Tenant, type TenantRole } from "./tenant.js";
+import type { TenantRole } from "../api/types.js";
+import { isRecord } from "../records.js";
+import { isTenantRole, type SessionUser, type Tenant } from "./tenant.js";
 
 export const TENANT_SWITCH_RESPONSE_UNPROVEN = "TENANT_SWITCH_RESPONSE_UNPROVEN";
 export const TENANT_CONTEXT_DRIFT = "TENANT_CONTEXT_DRIFT";

@@ -3,7 +3,7 @@
 import { toast } from "../kit/index.js";
 import type { SessionRuntime } from "./runtime.js";
 import { clearSessionState } from "./session-state.js";
-import { isRecord } from "./tenant.js";
+import { isRecord } from "../records.js";
 import { writeTenantSwitchSignal } from "./tenant-switch-signal.js";
 
 export const RELOAD_TOAST_MS = 1500;

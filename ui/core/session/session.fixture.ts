@@ -9,7 +9,8 @@ import { afterAuth } from "./establish.js";
 import type { SessionApi } from "./runtime.js";
 import { createSessionController } from "./session-controller.js";
 import { createSessionState } from "./session-state.js";
-import type { EnteredSession, NavigateFlags, ShellPort } from "./shell-port.js";
+import type { NavigateFlags, ShellSession } from "../shell/view-contract.js";
+import type { ShellPort } from "./shell-port.js";
 import { createTenantReset } from "./tenant-reset.js";
 import { createViewTransitionCoordinator } from "./transition-coordinator.js";
 
@@ -134,7 +135,7 @@ export class RecordingShell implements ShellPort {
   route = "orders";
   /** What the mounted view's leave guard answers. */
   leaveAnswer: boolean | Promise<boolean> = true;
-  entered: EnteredSession | null = null;
+  entered: ShellSession | null = null;
 
   constructor(private readonly log: string[]) {}
 
@@ -153,9 +154,10 @@ export class RecordingShell implements ShellPort {
   restoreShellInteraction() {
     this.log.push("shell:restore");
   }
-  enterApp(session: EnteredSession) {
+  enterApp(session: ShellSession) {
     this.log.push("shell:enter");
     this.entered = session;
+    return Promise.resolve(true);
   }
   hideShell() {
     this.log.push("shell:hide");

@@ -1,23 +1,6 @@
 // What the session handling and the warehouse selection need from the navigation shell. The shell
 // implements it; tests hand in a recording fake.
-import type { Warehouse } from "../warehouses/warehouse-record.js";
-import type { SessionUser, Tenant } from "./tenant.js";
-
-/** Why the mounted view is asked whether it may be left. */
-export type LeaveReason = "navigate" | "warehouse-change" | "tenant-change" | "logout";
-
-export interface NavigateFlags {
-  skipLeaveGuard?: boolean;
-  /** Lets a navigation through while a session transition runs (the transition's own return). */
-  allowSessionTransition?: boolean;
-}
-
-/** The session the shell is entered with. It is the live session object: a later warehouse change shows through it. */
-export interface EnteredSession {
-  user: SessionUser;
-  tenant: Tenant;
-  warehouse: Warehouse | null;
-}
+import type { LeaveReason, NavigateFlags, ShellSession } from "../shell/view-contract.js";
 
 export interface ShellPort {
   /** The route of the mounted view (or the one last opened). */
@@ -29,7 +12,7 @@ export interface ShellPort {
   quiesceCurrentView(message: string): void;
   restoreShellInteraction(): void;
   /** Shows the shell for the established session, starts the event stream and opens the route. */
-  enterApp(session: EnteredSession): unknown;
+  enterApp(session: ShellSession): Promise<boolean>;
   /** Hides the shell (the login card takes over). */
   hideShell(): void;
   /** Redraws the warehouse badge and the mobile menu's warehouse entry. */

@@ -4,7 +4,7 @@
 import { parseAuthoritativeTenant, TENANT_CONTEXT_DRIFT, type AuthoritativeTenant } from "./proofs.js";
 import { isUnauthorized, type SessionRuntime } from "./runtime.js";
 import { finishLocalLogout, reloadAuthoritativeTenant } from "./session-reset.js";
-import { isRecord } from "./tenant.js";
+import { isRecord } from "../records.js";
 import { parseTenantSwitchSignal, TENANT_SWITCH_SIGNAL_KEY } from "./tenant-switch-signal.js";
 
 export const BOUNDARY_RELOAD_MESSAGE = "Mandantenkontext hat sich geändert; App wird sicher neu initialisiert …";

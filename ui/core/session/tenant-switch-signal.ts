@@ -2,7 +2,7 @@
 // changed the tenant, so that other instances on the device start over. It is a hint only: a
 // tenant-bound booking still proves the tenant with the server first.
 import type { DeviceStore } from "../storage/device-store.js";
-import { isRecord } from "./tenant.js";
+import { isRecord } from "../records.js";
 
 export const TENANT_SWITCH_SIGNAL_KEY = "wms:tenant-switch-signal";
 const SIGNAL_VERSION = 1;

@@ -1,4 +1,6 @@
 // The tenant (Mandant) as the server sends it, and how the station names it and its role.
+import { TENANT_ROLES, type TenantRole } from "../api/types.js";
+import { isRecord } from "../records.js";
 
 /** A tenant record: `id` or `tenantId`, `name` or `tenantName`, `role`; other fields as the server has them. */
 export type Tenant = Record<string, unknown>;
@@ -6,14 +8,7 @@ export type Tenant = Record<string, unknown>;
 /** The signed-in user as the server returned it (`email`, `name`, …). */
 export type SessionUser = Record<string, unknown>;
 
-export const TENANT_ROLES = ["owner", "admin", "member", "shop_user"] as const;
-export type TenantRole = (typeof TENANT_ROLES)[number];
-
 const ROLE_LABELS: Record<TenantRole, string> = { owner: "Inhaber", admin: "Admin", member: "Mitglied", shop_user: "Shop-Nutzer" };
-
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
 
 function nonEmptyText(value: unknown): string | null {
   return typeof value === "string" && value !== "" ? value : null;

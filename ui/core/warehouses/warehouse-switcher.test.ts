@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeAllModals } from "../kit/index.js";
-import type { NavigateFlags } from "../session/shell-port.js";
+import type { NavigateFlags } from "../shell/view-contract.js";
 import { openWarehouseSwitcher, switchWarehouseAndOpen, type WarehouseSwitchDeps } from "./warehouse-switcher.js";
 import type { Warehouse } from "./warehouse-record.js";
 

@@ -3,6 +3,7 @@
 // fails, they fall back to one DeviceStore entry.
 import { errorText } from "../../core/error-text.js";
 import { hostBridge, type HostBridge } from "../../core/host.js";
+import { isRecord } from "../../core/records.js";
 import { deviceStore } from "../../core/storage/device-store.js";
 
 /** Three days. */
@@ -54,7 +55,7 @@ type FallbackEntries = Record<string, LabelPayload & { expiresAt?: unknown }>;
 export function createLabelStore({ host = hostBridge, store = deviceStore, now = Date.now, log = console }: LabelStoreDeps = {}): LabelStore {
   const readFallback = (): FallbackEntries => {
     const value = store.getJson(FALLBACK_KEY);
-    return typeof value === "object" && value !== null && !Array.isArray(value) ? (value as FallbackEntries) : {};
+    return isRecord(value) ? (value as FallbackEntries) : {};
   };
   const writeFallback = (entries: FallbackEntries) => store.setJson(FALLBACK_KEY, entries);
   const isValid = (entry: { expiresAt?: unknown } | undefined) =>

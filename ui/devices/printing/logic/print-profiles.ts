@@ -1,6 +1,7 @@
 // Print profiles: one per document role, kept per station in a store (the station's DeviceStore,
 // see print-profile-store.ts), so whoever works at a packing table prints on that table's
 // printers. Everything read or written is normalised.
+import { isRecord } from "../../../core/records.js";
 import type { PdfSize } from "./print-settings.js";
 
 export type PrintRole = "label" | "return" | "slip";
@@ -72,7 +73,7 @@ export function emptyProfile(role: string): PrintProfile {
 /** A stored or patched profile as it may be kept: anything unusable takes the role's default. */
 export function normalizeProfile(role: string, raw: unknown): PrintProfile {
   const defaults = emptyProfile(role);
-  const fields = isObject(raw) ? raw : {};
+  const fields = isRecord(raw) ? raw : {};
   return {
     printer: typeof fields.printer === "string" ? fields.printer : "",
     format: PRINT_FORMATS.some((format) => format.id === fields.format) ? (fields.format as PrintFormat) : defaults.format,
@@ -98,13 +99,13 @@ export function loadProfiles(store: ProfileStore): PrintProfiles {
     return migrated;
   }
   const stored = safely<unknown>(() => JSON.parse(text), null);
-  if (!isObject(stored)) return defaultProfiles();
+  if (!isRecord(stored)) return defaultProfiles();
   return profilesFrom(stored);
 }
 
 /** Writes every role normalised; a missing store, a non-object argument or a failed write is ignored. */
 export function saveProfiles(profiles: unknown, store: ProfileStore): void {
-  if (!isObject(profiles)) return;
+  if (!isRecord(profiles)) return;
   safely(() => store.set(PROFILES_KEY, JSON.stringify(profilesFrom(profiles))), undefined);
 }
 
@@ -154,10 +155,6 @@ function roleInfo(role: string): RoleInfo | undefined {
 
 function isRole(role: string): role is PrintRole {
   return roleInfo(role) !== undefined;
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
 /** The store never throws, but a store handed in may: a storage problem must never block printing. */

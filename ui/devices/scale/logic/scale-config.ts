@@ -1,6 +1,7 @@
 // The station's scale configuration: its fields, allowed values and the one normalisation that
 // every load and save goes through. One scale per station, kept in the DeviceStore only.
 import { isRealDate } from "../../../core/kit/logic/german-date.js";
+import { isRecord } from "../../../core/records.js";
 import { readPositiveGrams } from "./scale-grams.js";
 
 export const SCALE_CONFIG_KEY = "wms-scale-config";
@@ -136,8 +137,4 @@ function allowedNumber(value: unknown, allowed: readonly number[], fallback: num
 
 function allowedId<T extends string>(value: unknown, choices: readonly ScaleChoice<T>[], fallback: T): T {
   return choices.find((choice) => choice.id === value)?.id ?? fallback;
-}
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
 }

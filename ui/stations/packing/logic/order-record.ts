@@ -4,6 +4,7 @@
 // `fulfillments`; the detail endpoint (GET /api/orders/{id}) delivers them parsed, with
 // `fulfillments` and with `product`/`variant` on every line. Every reader accepts both shapes
 // through `readObject` and `readList`, and never writes a parsed value back into the record.
+import type { ApiOrder } from "../../../core/api/types.js";
 
 /** Nested JSON as the list shape delivers it. */
 export type JsonText = string;
@@ -188,7 +189,7 @@ export type OrderStatus = "PENDING" | "PENDING_PAYMENT" | "COMPLETED" | "CANCELL
 export type FulfillmentStatus = "UNSHIPPED" | "PARTIALLY_SHIPPED" | "SHIPPED" | "FULFILLED" | "RETURNED" | "UNFULFILLED";
 export type StockLevel = "pickable" | "none" | "unpickable_stock";
 
-export interface OrderRecord {
+export interface OrderRecord extends ApiOrder {
   /** Order UUID, unique across tenants. */
   id: string;
   order_number?: string | null;
