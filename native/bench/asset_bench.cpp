@@ -2,7 +2,7 @@
 // fallbacks, and the Brotli decompression of the found document.
 #include <benchmark/benchmark.h>
 
-#include "host/asset_table.h"
+#include "asset_table.h"
 
 namespace {
 

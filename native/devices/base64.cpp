@@ -1,10 +1,10 @@
-#include "devices/base64.h"
+#include "base64.h"
 
 #include <glib.h>
 
 #include <array>
 
-#include "devices/ascii_text.h"
+#include "ascii_text.h"
 
 namespace quarlon::devices {
 

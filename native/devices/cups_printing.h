@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/pdf_print_settings.h"
+#include "pdf_print_settings.h"
 
 namespace quarlon::devices {
 

@@ -1,12 +1,12 @@
-#include "devices/label_file_store.h"
+#include "label_file_store.h"
 
 #include <glib.h>
 
 #include <cerrno>
 #include <chrono>
 
-#include "devices/base64.h"
-#include "host/build_config.h"
+#include "base64.h"
+#include "build_config.h"
 
 namespace quarlon::devices {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices/label_index.h"
+#include "label_index.h"
 
 namespace quarlon::devices {
 

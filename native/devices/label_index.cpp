@@ -1,4 +1,4 @@
-#include "devices/label_index.h"
+#include "label_index.h"
 
 namespace quarlon::devices {
 

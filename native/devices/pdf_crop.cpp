@@ -1,4 +1,4 @@
-#include "devices/pdf_crop.h"
+#include "pdf_crop.h"
 
 #include <glib.h>
 
@@ -8,7 +8,7 @@
 #include <ranges>
 #include <vector>
 
-#include "devices/ascii_text.h"
+#include "ascii_text.h"
 
 namespace quarlon::devices {
 

@@ -1,4 +1,4 @@
-#include "devices/pdf_print_settings.h"
+#include "pdf_print_settings.h"
 
 namespace quarlon::devices {
 

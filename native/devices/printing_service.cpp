@@ -1,11 +1,11 @@
-#include "devices/printing_service.h"
+#include "printing_service.h"
 
 #include <optional>
 
-#include "devices/base64.h"
-#include "devices/cups_printing.h"
-#include "devices/pdf_crop.h"
-#include "devices/temporary_paths.h"
+#include "base64.h"
+#include "cups_printing.h"
+#include "pdf_crop.h"
+#include "temporary_paths.h"
 
 namespace quarlon::devices {
 

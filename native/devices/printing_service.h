@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "devices/pdf_print_settings.h"
+#include "pdf_print_settings.h"
 
 namespace quarlon::devices {
 

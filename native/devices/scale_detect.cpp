@@ -1,4 +1,4 @@
-#include "devices/scale_detect.h"
+#include "scale_detect.h"
 
 #include <glib.h>
 
@@ -10,8 +10,8 @@
 #include <system_error>
 #include <thread>
 
-#include "devices/line_buffer.h"
-#include "devices/serial_port.h"
+#include "line_buffer.h"
+#include "serial_port.h"
 
 namespace quarlon::scale {
 

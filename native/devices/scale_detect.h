@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/scale_lines.h"
+#include "scale_lines.h"
 
 namespace quarlon::scale {
 

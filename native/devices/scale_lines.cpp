@@ -1,4 +1,4 @@
-#include "devices/scale_lines.h"
+#include "scale_lines.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/ascii_text.h"
+#include "ascii_text.h"
 
 namespace quarlon::scale {
 

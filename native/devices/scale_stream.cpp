@@ -1,12 +1,12 @@
-#include "devices/scale_stream.h"
+#include "scale_stream.h"
 
 #include <chrono>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "devices/ascii_text.h"
-#include "devices/line_buffer.h"
+#include "ascii_text.h"
+#include "line_buffer.h"
 
 namespace quarlon::scale {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "devices/scale_lines.h"
-#include "devices/serial_port.h"
+#include "scale_lines.h"
+#include "serial_port.h"
 
 namespace quarlon::scale {
 

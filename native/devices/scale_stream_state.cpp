@@ -1,4 +1,4 @@
-#include "devices/scale_stream_state.h"
+#include "scale_stream_state.h"
 
 #include <system_error>
 #include <utility>

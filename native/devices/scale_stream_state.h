@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "devices/scale_stream.h"
+#include "scale_stream.h"
 
 namespace quarlon::scale {
 

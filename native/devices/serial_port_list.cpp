@@ -1,4 +1,4 @@
-#include "devices/serial_port_list.h"
+#include "serial_port_list.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "devices/temporary_paths.h"
+#include "temporary_paths.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

@@ -1,8 +1,8 @@
-#include "host/app_context.h"
+#include "app_context.h"
 
-#include "host/asset_table.h"
-#include "host/build_config.h"
-#include "update/version_stamp.h"
+#include "asset_table.h"
+#include "build_config.h"
+#include "version_stamp.h"
 
 namespace quarlon {
 

@@ -1,10 +1,10 @@
-#include "host/app_window.h"
+#include "app_window.h"
 
 #include <string>
 
-#include "host/asset_scheme.h"
-#include "host/bridge_script.h"
-#include "host/build_config.h"
+#include "asset_scheme.h"
+#include "bridge_script.h"
+#include "build_config.h"
 
 namespace quarlon {
 
@@ -21,10 +21,11 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, "quarlon_wms");
   webkit_automation_session_set_application_info(session, info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
-                     return static_cast<WebKitWebView*>(v);
-                   }),
-                   view);
+  // Tied to the view: the session never hands out a view that is gone.
+  g_signal_connect_object(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer v) {
+                            return static_cast<WebKitWebView*>(v);
+                          }),
+                          view, G_CONNECT_DEFAULT);
 }
 
 }  // namespace
@@ -67,11 +68,13 @@ AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispa
   webkit_settings_set_enable_webgl(settings, FALSE);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                        "settings", settings, "is-controlled-by-automation", automation, nullptr));
-  if (automation) g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), view_);
+  if (automation) {
+    g_signal_connect_object(context, "automation-started", G_CALLBACK(onAutomationStarted), view_, G_CONNECT_DEFAULT);
+  }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
   bridge_ = std::make_unique<Bridge>(window_, view_, dispatcher, transport);
-  g_signal_connect(window_, "configure-event",
+  resized_ = SignalConnection(window_, "configure-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
                      auto* self = static_cast<AppWindow*>(data);
                      if (event->width != self->width_ || event->height != self->height_) {

@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "host/app_context.h"
-#include "host/bridge.h"
+#include "app_context.h"
+#include "bridge.h"
+#include "signal_connection.h"
 
 namespace quarlon {
 
@@ -28,6 +29,7 @@ class AppWindow {
   std::string startUri_;
   int width_ = 0;
   int height_ = 0;
+  SignalConnection resized_;  // declared last: disconnected before the bridge it calls goes
 };
 
 }  // namespace quarlon

@@ -1,8 +1,8 @@
-#include "host/asset_scheme.h"
+#include "asset_scheme.h"
 
 #include <string>
 
-#include "host/asset_table.h"
+#include "asset_table.h"
 
 namespace quarlon {
 

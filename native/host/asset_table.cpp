@@ -1,4 +1,4 @@
-#include "host/asset_table.h"
+#include "asset_table.h"
 
 #include <brotli/decode.h>
 

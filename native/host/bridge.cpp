@@ -1,10 +1,10 @@
-#include "host/bridge.h"
+#include "bridge.h"
 
 #include <memory>
 #include <utility>
 
-#include "host/bridge_script.h"
-#include "host/main_thread.h"
+#include "bridge_script.h"
+#include "main_thread.h"
 
 namespace quarlon {
 
@@ -76,7 +76,7 @@ Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispa
     : window_(window), view_(view), dispatcher_(dispatcher), transport_(transport) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
+  messages_ = SignalConnection(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
 }
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

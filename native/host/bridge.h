@@ -6,9 +6,10 @@
 
 #include <string>
 
-#include "host/dispatcher.h"
-#include "host/http_transport.h"
-#include "host/update_service.h"
+#include "dispatcher.h"
+#include "http_transport.h"
+#include "signal_connection.h"
+#include "update_service.h"
 
 namespace quarlon {
 
@@ -44,6 +45,7 @@ class Bridge {
   http::Transport& transport_;
   std::function<void()> firstAnswer_;
   UpdateService* updates_ = nullptr;
+  SignalConnection messages_;
 };
 
 }  // namespace quarlon

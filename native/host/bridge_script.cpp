@@ -1,4 +1,4 @@
-#include "host/bridge_script.h"
+#include "bridge_script.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "host/command_args.h"
+#include "command_args.h"
 
 #include <limits>
 

@@ -30,6 +30,9 @@ class Args {
   template <class T>
   std::expected<std::optional<T>, std::string> optional(std::string_view name) const;
 
+  /** The fields of a nested object argument, decoded by the same rules; errors name the same command. */
+  Args fieldsOf(const Json& object) const { return Args(command_, object); }
+
  private:
   std::string error(std::string_view name, std::string_view reason) const;
   const Json* find(std::string_view name) const;

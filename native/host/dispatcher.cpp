@@ -1,4 +1,4 @@
-#include "host/dispatcher.h"
+#include "dispatcher.h"
 
 #include <gio/gio.h>
 

@@ -2,14 +2,17 @@
 // The command bridge's dispatcher: exact, case-sensitive names; arguments decoded
 // before a command runs; synchronous commands on the calling (main) thread,
 // asynchronous ones on GLib's worker pool with the answer back on the main context.
+#include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#include "host/command_args.h"
+#include "command_args.h"
 
 namespace quarlon::scale {
 class ScaleStreamState;
@@ -18,6 +21,33 @@ class ScaleStreamState;
 namespace quarlon::bridge {
 
 using CommandResult = std::expected<Json, std::string>;
+
+template <class T>
+concept OptionalValue = std::same_as<T, std::optional<typename T::value_type>>;
+
+/**
+ * The one way a command wraps what it did: the error text unchanged; otherwise the
+ * value as JSON, where nothing (`void`, an empty optional) is null.
+ */
+template <class T>
+CommandResult toCommandResult(std::expected<T, std::string> outcome) {
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  if constexpr (std::is_void_v<T>) {
+    return Json(nullptr);
+  } else if constexpr (OptionalValue<T>) {
+    return *outcome ? Json(std::move(**outcome)) : Json(nullptr);
+  } else {
+    return Json(std::move(*outcome));
+  }
+}
+
+/** As above, with the value turned into JSON by `toJson`. */
+template <class T, class ToJson>
+CommandResult toCommandResult(std::expected<T, std::string> outcome, ToJson toJson) {
+  if (!outcome) return std::unexpected(std::move(outcome.error()));
+  return toJson(*outcome);
+}
+
 /** The work of one call, with its arguments already decoded. */
 using Job = std::function<CommandResult()>;
 

@@ -1,4 +1,4 @@
-#include "host/http_transport.h"
+#include "http_transport.h"
 
 #include <curl/curl.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/url_scope.h"
+#include "url_scope.h"
 
 namespace quarlon::http {
 namespace {

@@ -1,3 +1,3 @@
-#include "host/run.h"
+#include "run.h"
 
 int main(int argc, char** argv) { return quarlon::run(argc, argv); }

@@ -1,4 +1,4 @@
-#include "host/process_restart.h"
+#include "process_restart.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "host/run.h"
+#include "run.h"
 
 #include <gtk/gtk.h>
 #include <pthread.h>
@@ -11,17 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/scale_stream_state.h"
-#include "host/app_context.h"
-#include "host/app_window.h"
-#include "host/build_config.h"
-#include "host/commands.h"
-#include "host/dispatcher.h"
-#include "host/http_transport.h"
-#include "host/main_thread.h"
-#include "host/process_restart.h"
-#include "host/update_service.h"
-#include "update/version_stamp.h"
+#include "scale_stream_state.h"
+#include "app_context.h"
+#include "app_window.h"
+#include "build_config.h"
+#include "commands/command_table.h"
+#include "dispatcher.h"
+#include "http_transport.h"
+#include "main_thread.h"
+#include "process_restart.h"
+#include "signal_connection.h"
+#include "update_service.h"
+#include "version_stamp.h"
 
 namespace quarlon {
 
@@ -67,6 +68,9 @@ struct Host {
   bool restartRequested = false;  // main thread only
   bool windowClosed = false;  // main thread only
   bool automation = false;
+  // Declared last: disconnected before anything their handlers use goes.
+  SignalConnection activated;
+  SignalConnection windowRemoved;
 };
 
 void onActivate(GtkApplication* app, gpointer data) {
@@ -142,8 +146,8 @@ int run(int argc, char** argv) {
     std::exit(101);
   }
   host->context = std::move(*context);
-  g_signal_connect(app, "activate", G_CALLBACK(onActivate), host.get());
-  g_signal_connect(app, "window-removed", G_CALLBACK(onWindowRemoved), host.get());
+  host->activated = SignalConnection(app, "activate", G_CALLBACK(onActivate), host.get());
+  host->windowRemoved = SignalConnection(app, "window-removed", G_CALLBACK(onWindowRemoved), host.get());
   // 7. Run on the main thread until the window is closed. Options are ours, not GApplication's.
   char* programOnly[] = {argv[0], nullptr};
   const int status = g_application_run(G_APPLICATION(app), 1, programOnly);

@@ -1,4 +1,4 @@
-#include "host/secrets.h"
+#include "secrets.h"
 
 #include <memory>
 #include <string_view>

@@ -1,10 +1,10 @@
-#include "host/server_address.h"
+#include "server_address.h"
 
 #include <cstdlib>
 
 #include <glib.h>
 
-#include "host/build_config.h"
+#include "build_config.h"
 
 namespace quarlon {
 namespace {

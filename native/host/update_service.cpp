@@ -1,12 +1,12 @@
-#include "host/update_service.h"
+#include "update_service.h"
 
 #include <cstdlib>
 #include <thread>
 
-#include "host/build_config.h"
-#include "host/main_thread.h"
-#include "host/process_restart.h"
-#include "update/version_stamp.h"
+#include "build_config.h"
+#include "main_thread.h"
+#include "process_restart.h"
+#include "version_stamp.h"
 
 namespace quarlon {
 
@@ -14,6 +14,10 @@ namespace {
 
 using bridge::CommandResult;
 using bridge::Json;
+using bridge::toCommandResult;
+
+constexpr const char* MISSING_RID_ERROR =
+    "Update kann nicht installiert werden: fehlendes Handle (rid). Bitte erneut nach Updates suchen.";
 
 /** Build setting, or in builds made for tests only, the environment's value when set. */
 std::string setting(const char* value, [[maybe_unused]] const char* testOverride) {
@@ -25,9 +29,10 @@ std::string setting(const char* value, [[maybe_unused]] const char* testOverride
   return value;
 }
 
-Json offerJson(const update::Offer& offer) {
-  return Json{{"rid", offer.rid},       {"available", true}, {"version", offer.version},
-              {"currentVersion", offer.currentVersion}, {"date", offer.date}, {"body", offer.body}};
+Json offerJson(const std::optional<update::Offer>& offer) {
+  if (!offer) return Json(nullptr);
+  return Json{{"rid", offer->rid},       {"available", true}, {"version", offer->version},
+              {"currentVersion", offer->currentVersion}, {"date", offer->date}, {"body", offer->body}};
 }
 
 Json eventJson(const update::DownloadEvent& event) {
@@ -73,30 +78,18 @@ std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSet
 void UpdateService::handle(const Json& message, Answer answer) {
   const std::string op = message.value("op", "");
   if (op == "check") {
-    inBackground(
-        [updater = updater_]() -> CommandResult {
-          auto offer = updater->check();
-          if (!offer) return std::unexpected(offer.error());
-          return *offer ? offerJson(**offer) : Json(nullptr);
-        },
-        std::move(answer));
+    inBackground([updater = updater_] { return toCommandResult(updater->check(), offerJson); },
+                 std::move(answer));
   } else if (op == "downloadAndInstall") {
-    const auto rid = message.find("rid");
-    const auto channel = message.find("channel");
-    if (rid == message.end() || !rid->is_number_unsigned()) {
-      return answer(std::unexpected(
-          "Update kann nicht installiert werden: fehlendes Handle (rid). Bitte erneut nach Updates suchen."));
-    }
-    if (channel == message.end() || !channel->is_object() || !channel->contains("__channel")) {
-      return answer(std::unexpected("Ungültige Nachricht"));
-    }
+    const bridge::Args args(op, message);
+    const auto rid = args.required<std::uint64_t>("rid");
+    if (!rid) return answer(std::unexpected(MISSING_RID_ERROR));
+    const auto channel = args.required<bridge::ChannelRef>("channel");
+    if (!channel) return answer(std::unexpected("Ungültige Nachricht"));
     inBackground(
-        [updater = updater_, push = push_, rid = rid->get<std::uint64_t>(),
-         channelId = channel->at("__channel").get<std::uint64_t>()]() -> CommandResult {
-          auto installed = updater->downloadAndInstall(
-              rid, [&](const update::DownloadEvent& event) { push(channelId, eventJson(event)); });
-          if (!installed) return std::unexpected(installed.error());
-          return Json(nullptr);
+        [updater = updater_, push = push_, rid = *rid, channelId = channel->id] {
+          return toCommandResult(updater->downloadAndInstall(
+              rid, [&](const update::DownloadEvent& event) { push(channelId, eventJson(event)); }));
         },
         std::move(answer));
   } else if (op == "restart") {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "host/dispatcher.h"
-#include "update/updater.h"
+#include "dispatcher.h"
+#include "updater.h"
 
 namespace quarlon {
 

@@ -1,4 +1,4 @@
-#include "host/url_scope.h"
+#include "url_scope.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "update/executable_install.h"
+#include "executable_install.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "update/minisign.h"
+#include "minisign.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "update/package_download.h"
+#include "package_download.h"
 
 #include <curl/curl.h>
 

@@ -1,8 +1,8 @@
-#include "update/release_manifest.h"
+#include "release_manifest.h"
 
 #include <nlohmann/json.hpp>
 
-#include "update/version_order.h"
+#include "version_order.h"
 
 namespace quarlon::update {
 

@@ -1,8 +1,8 @@
-#include "update/updater.h"
+#include "updater.h"
 
-#include "update/executable_install.h"
-#include "update/version_order.h"
-#include "update/version_stamp.h"
+#include "executable_install.h"
+#include "version_order.h"
+#include "version_stamp.h"
 
 namespace quarlon::update {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "update/minisign.h"
-#include "update/package_download.h"
-#include "update/release_manifest.h"
+#include "minisign.h"
+#include "package_download.h"
+#include "release_manifest.h"
 
 namespace quarlon::update {
 

@@ -1,4 +1,4 @@
-#include "update/version_order.h"
+#include "version_order.h"
 
 #include <charconv>
 

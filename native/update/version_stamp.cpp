@@ -1,8 +1,8 @@
-#include "update/version_stamp.h"
+#include "version_stamp.h"
 
 #include <cstring>
 
-#include "host/build_config.h"
+#include "build_config.h"
 
 // Writable and external, so the compiler keeps the bytes as they are in the file and
 // reads them at run time. Layout: the marker, the version, then NUL padding to the end.

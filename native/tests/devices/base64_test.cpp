@@ -1,4 +1,4 @@
-#include "devices/base64.h"
+#include "base64.h"
 
 #include <gtest/gtest.h>
 

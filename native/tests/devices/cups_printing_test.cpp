@@ -1,4 +1,4 @@
-#include "devices/cups_printing.h"
+#include "cups_printing.h"
 
 #include <gtest/gtest.h>
 

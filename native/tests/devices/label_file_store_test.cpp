@@ -1,4 +1,4 @@
-#include "devices/label_file_store.h"
+#include "label_file_store.h"
 
 #include <sys/resource.h>
 
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "devices/base64.h"
-#include "devices/temporary_paths.h"
+#include "base64.h"
+#include "temporary_paths.h"
 #include "test_files.h"
 
 namespace quarlon::devices {

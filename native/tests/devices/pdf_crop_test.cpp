@@ -1,11 +1,11 @@
-#include "devices/pdf_crop.h"
+#include "pdf_crop.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "devices/temporary_paths.h"
+#include "temporary_paths.h"
 #include "test_files.h"
 
 namespace quarlon::devices {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/pty_scale.h"
-#include "devices/scale_detect.h"
+#include "scale_detect.h"
 
 namespace quarlon::scale {
 namespace {

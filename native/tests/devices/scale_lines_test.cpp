@@ -6,7 +6,7 @@
 #include <string>
 
 #include "devices/pty_scale.h"
-#include "devices/scale_lines.h"
+#include "scale_lines.h"
 
 namespace quarlon::scale {
 namespace {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "devices/pty_scale.h"
-#include "devices/scale_stream.h"
-#include "devices/scale_stream_state.h"
+#include "scale_stream.h"
+#include "scale_stream_state.h"
 
 namespace quarlon::scale {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/serial_port_list.h"
+#include "serial_port_list.h"
 
 namespace quarlon::scale {
 namespace {

@@ -1,7 +1,7 @@
 // Runs against a small fixture application packed exactly like the real one.
 #include <gtest/gtest.h>
 
-#include "host/asset_table.h"
+#include "asset_table.h"
 
 namespace quarlon::assets {
 namespace {

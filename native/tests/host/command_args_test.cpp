@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/command_args.h"
+#include "command_args.h"
 
 namespace quarlon::bridge {
 namespace {

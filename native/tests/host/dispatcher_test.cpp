@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "host/dispatcher.h"
+#include "dispatcher.h"
 
 namespace quarlon::bridge {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/http_transport.h"
+#include "http_transport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Runs against a real Secret Service: register and start it through with-keyring.sh.
-#include "host/secrets.h"
+#include "secrets.h"
 
 #include <cstdlib>
 #include <memory>

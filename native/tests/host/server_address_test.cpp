@@ -1,4 +1,4 @@
-#include "host/server_address.h"
+#include "server_address.h"
 
 #include <cstdlib>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/build_config.h"
+#include "build_config.h"
 
 namespace quarlon {
 namespace {

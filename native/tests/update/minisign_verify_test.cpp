@@ -1,7 +1,7 @@
 // Signature checks against signatures the minisign tool makes at test time.
 #include <gtest/gtest.h>
 
-#include "update/minisign.h"
+#include "minisign.h"
 #include "update/update_fixtures.h"
 
 namespace quarlon::update {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/loopback_server.h"
-#include "update/package_download.h"
+#include "package_download.h"
 
 namespace quarlon::update {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "update/minisign.h"
-#include "update/release_manifest.h"
-#include "update/version_order.h"
+#include "minisign.h"
+#include "release_manifest.h"
+#include "version_order.h"
 
 namespace quarlon::update {
 namespace {

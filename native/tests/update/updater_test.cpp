@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <map>
 
-#include "update/executable_install.h"
+#include "executable_install.h"
 #include "update/update_fixtures.h"
-#include "update/updater.h"
-#include "update/version_stamp.h"
+#include "updater.h"
+#include "version_stamp.h"
 
 namespace quarlon::update {
 namespace {

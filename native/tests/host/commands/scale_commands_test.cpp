@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "devices/pty_scale.h"
-#include "devices/scale_stream_state.h"
-#include "devices/serial_port_list.h"
-#include "host/commands.h"
-#include "host/dispatcher.h"
+#include "scale_stream_state.h"
+#include "serial_port_list.h"
+#include "commands/command_table.h"
+#include "dispatcher.h"
 
 namespace quarlon::scale {
 namespace {

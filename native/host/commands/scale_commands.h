@@ -1,7 +1,7 @@
 #pragma once
 // The scale's bridge commands: list_serial_ports, auto_detect_scale,
 // start_scale_stream and stop_scale_stream.
-#include "host/dispatcher.h"
+#include "dispatcher.h"
 
 namespace quarlon::scale {
 

@@ -1,6 +1,6 @@
-#include "devices/label_files_commands.h"
+#include "label_files_commands.h"
 
-#include "devices/label_file_store.h"
+#include "label_file_store.h"
 
 namespace quarlon::devices {
 
@@ -9,26 +9,14 @@ namespace {
 using bridge::Args;
 using bridge::CommandResult;
 using bridge::Job;
-using bridge::Json;
+using bridge::toCommandResult;
 
 /** Runs `use` on the store in the application's label folder. */
 template <class Use>
 CommandResult withStore(Use use) {
   const auto directory = applicationLabelDirectory();
   if (!directory) return std::unexpected(directory.error());
-  return use(LabelFileStore(*directory));
-}
-
-template <class T>
-CommandResult toResult(std::expected<T, std::string> outcome) {
-  if (!outcome) return std::unexpected(std::move(outcome.error()));
-  if constexpr (std::is_void_v<T>) {
-    return Json(nullptr);
-  } else if constexpr (std::is_same_v<T, std::optional<Json>>) {
-    return outcome->value_or(Json(nullptr));
-  } else {
-    return Json(std::move(*outcome));
-  }
+  return toCommandResult(use(LabelFileStore(*directory)));
 }
 
 }  // namespace
@@ -47,7 +35,7 @@ std::expected<Job, std::string> prepareSaveLabelFile(const Args& args, bridge::C
   return [orderId = std::move(*orderId), data = std::move(*data), mime = std::move(*mime),
           format = std::move(*format), trackingNumber = std::move(*trackingNumber)]() {
     return withStore([&](const LabelFileStore& store) {
-      return toResult(store.save(orderId, data, mime, format, trackingNumber));
+      return store.save(orderId, data, mime, format, trackingNumber);
     });
   };
 }
@@ -56,7 +44,7 @@ std::expected<Job, std::string> prepareLoadLabelFile(const Args& args, bridge::C
   auto orderId = args.required<std::string>("orderId");
   if (!orderId) return std::unexpected(orderId.error());
   return [orderId = std::move(*orderId)]() {
-    return withStore([&](const LabelFileStore& store) { return toResult(store.load(orderId)); });
+    return withStore([&](const LabelFileStore& store) { return store.load(orderId); });
   };
 }
 
@@ -64,16 +52,16 @@ std::expected<Job, std::string> prepareDeleteLabelFile(const Args& args, bridge:
   auto orderId = args.required<std::string>("orderId");
   if (!orderId) return std::unexpected(orderId.error());
   return [orderId = std::move(*orderId)]() {
-    return withStore([&](const LabelFileStore& store) { return toResult(store.remove(orderId)); });
+    return withStore([&](const LabelFileStore& store) { return store.remove(orderId); });
   };
 }
 
 CommandResult listLabelFilesCommand() {
-  return withStore([](const LabelFileStore& store) { return toResult(store.list()); });
+  return withStore([](const LabelFileStore& store) { return store.list(); });
 }
 
 CommandResult cleanupLabelFilesCommand() {
-  return withStore([](const LabelFileStore& store) { return toResult(store.cleanup()); });
+  return withStore([](const LabelFileStore& store) { return store.cleanup(); });
 }
 
 }  // namespace quarlon::devices

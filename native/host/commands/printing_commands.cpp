@@ -1,23 +1,15 @@
-#include "devices/printing_commands.h"
+#include "printing_commands.h"
 
-#include "devices/cups_printing.h"
-#include "devices/printing_service.h"
+#include "cups_printing.h"
+#include "printing_service.h"
 
 namespace quarlon::devices {
-
-namespace {
 
 using bridge::Args;
 using bridge::CommandResult;
 using bridge::Job;
 using bridge::Json;
-
-CommandResult nullOrError(const std::expected<void, std::string>& outcome) {
-  if (!outcome) return std::unexpected(outcome.error());
-  return Json(nullptr);
-}
-
-}  // namespace
+using bridge::toCommandResult;
 
 std::expected<PdfPrintSettings, std::string> decodePdfPrintSettings(const Args& args) {
   const auto object = args.optional<Json>("settings");
@@ -25,7 +17,7 @@ std::expected<PdfPrintSettings, std::string> decodePdfPrintSettings(const Args& 
   PdfPrintSettings settings;
   if (!*object) return settings;
 
-  const Args fields("print_pdf_silent", **object);
+  const Args fields = args.fieldsOf(**object);
   for (auto [name, target] : {std::pair{"size", &settings.size}, std::pair{"scaling", &settings.scaling},
                               std::pair{"orientation", &settings.orientation}}) {
     auto value = fields.optional<std::string>(name);
@@ -52,7 +44,7 @@ std::expected<Job, std::string> preparePrintRaw(const Args& args, bridge::Comman
   auto data = args.required<std::string>("dataBase64");
   if (!data) return std::unexpected(data.error());
   return [printer = std::move(*printer), data = std::move(*data)]() -> CommandResult {
-    return nullOrError(printRaw(printer, data));
+    return toCommandResult(printRaw(printer, data));
   };
 }
 
@@ -64,7 +56,7 @@ std::expected<Job, std::string> preparePrintPdfSilent(const Args& args, bridge::
   auto settings = decodePdfPrintSettings(args);
   if (!settings) return std::unexpected(settings.error());
   return [printer = std::move(*printer), data = std::move(*data), settings = std::move(*settings)]() -> CommandResult {
-    return nullOrError(printPdfSilent(printer, data, settings));
+    return toCommandResult(printPdfSilent(printer, data, settings));
   };
 }
 

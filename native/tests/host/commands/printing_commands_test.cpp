@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "devices/base64.h"
-#include "host/commands.h"
-#include "private_cupsd.h"
-#include "test_files.h"
+#include "base64.h"
+#include "commands/command_table.h"
+#include "devices/private_cupsd.h"
+#include "devices/test_files.h"
 
 namespace quarlon::devices {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Bridge commands of the label file store.
-#include "host/dispatcher.h"
+#include "dispatcher.h"
 
 namespace quarlon::devices {
 

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "devices/base64.h"
-#include "devices/temporary_paths.h"
-#include "host/build_config.h"
-#include "host/commands.h"
-#include "test_files.h"
+#include "base64.h"
+#include "temporary_paths.h"
+#include "build_config.h"
+#include "commands/command_table.h"
+#include "devices/test_files.h"
 
 namespace quarlon::devices {
 namespace {

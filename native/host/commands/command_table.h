@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "host/dispatcher.h"
+#include "dispatcher.h"
 
 namespace quarlon {
 
