@@ -1,5 +1,6 @@
 // The desktop host injects one global object before the page's scripts run.
 // Its absence means browser mode: no printers, no scale, page storage.
+import type { Release } from "./kit/logic/release.js";
 
 /** One name/value pair; header lists keep order and repeated names. */
 export type HeaderList = Array<[string, string]>;
@@ -38,7 +39,7 @@ export interface HostBridge {
     close(): Promise<void>;
     isMaximized(): Promise<boolean>;
     /** Calls back after every size change; returns the unsubscribe function. */
-    onResized(callback: () => void): () => void;
+    onResized(callback: () => void): Release;
   };
   readonly http: {
     /** Refused (rejects) for a URL outside the transport's scope. */

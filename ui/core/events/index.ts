@@ -12,5 +12,4 @@ export type {
   ReturnCaseUpdatedEvent,
   WmsSettingsChangedEvent,
 } from "./event-types.js";
-export type { Unsubscribe } from "./notifier.js";
 export { createShellRealtime, type ShellRealtime, type RealtimeStream } from "./shell-realtime.js";

@@ -1,10 +1,9 @@
 // Subscriptions by name. Handlers run one after the other in publishing order; one that throws
 // is logged and does not keep the others (or the stream feeding them) from running.
-
-export type Unsubscribe = () => void;
+import type { Release } from "../kit/logic/release.js";
 
 export interface Notifier<M> {
-  on<K extends keyof M & string>(name: K, handler: (payload: M[K]) => void): Unsubscribe;
+  on<K extends keyof M & string>(name: K, handler: (payload: M[K]) => void): Release;
   emit<K extends keyof M & string>(name: K, payload: M[K]): void;
 }
 

@@ -3,6 +3,7 @@ import { h } from "../kit/dom.js";
 import type { ConnectionState } from "./event-types.js";
 import type { StatusSource } from "./missed-events.js";
 import { sse } from "./wms-events.js";
+import type { Release } from "../kit/logic/release.js";
 
 const LABELS: Record<ConnectionState, string> = {
   on: "Live",
@@ -18,7 +19,7 @@ function show(indicator: HTMLElement, label: Text, state: ConnectionState | null
 }
 
 /** Mounts the indicator into `host` (the top bar's slot); returns the teardown. */
-export function mountRealtimeIndicator(host: HTMLElement, source: StatusSource = sse): () => void {
+export function mountRealtimeIndicator(host: HTMLElement, source: StatusSource = sse): Release {
   const label = document.createTextNode("");
   const indicator = h("span", { class: "rt-indicator", title: "Realtime-Verbindung" }, h("span", { class: "rt-dot" }), label);
   show(indicator, label, source.status);

@@ -6,8 +6,9 @@ import { appFetchStream } from "../net/app-fetch.js";
 import { store, type SessionStore } from "../storage/session-store.js";
 import type { AppRequestInit } from "../net/transport.js";
 import { CLIENT_CHANNELS, type ConnectionState, type WmsEventMap } from "./event-types.js";
-import { createNotifier, type Unsubscribe } from "./notifier.js";
+import { createNotifier } from "./notifier.js";
 import { createSseStreamDecoder, parseSseFrame } from "./sse-parser.js";
+import type { Release } from "../kit/logic/release.js";
 
 export const EVENTS_PATH = "/api/wms/events";
 export const RETRY_STEP_MS = 1000;
@@ -78,8 +79,8 @@ export class WmsEvents {
     return this.state;
   }
 
-  /** Subscribes to a name; views call the returned function in their teardown. */
-  on<K extends keyof WmsEventMap & string>(name: K, handler: (payload: WmsEventMap[K]) => void): Unsubscribe {
+  /** Subscribes to a name; views add the returned release to their lifetime. */
+  on<K extends keyof WmsEventMap & string>(name: K, handler: (payload: WmsEventMap[K]) => void): Release {
     return this.notifier.on(name, handler);
   }
 

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { clear, escapeHtml, h } from "./dom.js";
+import { createLifetime } from "./lifetime.js";
 
 afterEach(() => vi.restoreAllMocks());
 
@@ -71,6 +72,19 @@ describe("h", () => {
     expect(button.hasAttribute("title")).toBe(false);
     expect(button.getAttribute("aria-label")).toBe("Speichern");
     expect(button.getAttribute("data-raw")).toBe("");
+  });
+
+  it("ends the element's listeners with the lifetime it is given, and sets no attribute for it", () => {
+    const life = createLifetime();
+    const onClick = vi.fn();
+    const onKeydown = vi.fn();
+    const button = h("button", { lifetime: life, onClick, onKeydown });
+    button.click();
+    life.release();
+    button.click();
+    button.dispatchEvent(new KeyboardEvent("keydown"));
+    expect([onClick.mock.calls.length, onKeydown.mock.calls.length]).toEqual([1, 0]);
+    expect(button.hasAttribute("lifetime")).toBe(false);
   });
 
   it("sets the property where one exists", () => {

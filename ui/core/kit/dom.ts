@@ -1,9 +1,11 @@
+import type { Lifetime } from "./lifetime.js";
 import { decideAttribute } from "./logic/markup-policy.js";
 
 /** Anything `h` accepts as a child: nodes, texts, numbers, nested lists; none and booleans are skipped. */
 export type Child = Node | string | number | boolean | null | undefined | readonly Child[];
 
-export type Attributes = Record<string, unknown>;
+/** The entries of an element; with `lifetime` the element's listeners end when it ends. */
+export type Attributes = Record<string, unknown> & { lifetime?: Pick<Lifetime, "signal"> };
 
 /**
  * Builds an element. Texts always become text nodes; the `html` entry is the one and only
@@ -13,7 +15,8 @@ export function h<K extends keyof HTMLElementTagNameMap>(tag: K, attributes?: At
 export function h(tag: string, attributes?: Attributes | null, ...children: Child[]): HTMLElement;
 export function h(tag: string, attributes?: Attributes | null, ...children: Child[]): HTMLElement {
   const element = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes ?? {})) applyAttribute(element, tag, name, value);
+  const listening: AddEventListenerOptions = attributes?.lifetime ? { signal: attributes.lifetime.signal } : {};
+  for (const [name, value] of Object.entries(attributes ?? {})) applyAttribute(element, tag, name, value, listening);
   appendChildren(element, children);
   return element;
 }
@@ -40,7 +43,7 @@ export function escapeHtml(text: unknown): string {
   return String(text ?? "").replace(/[&<>"']/g, (ch) => HTML_ESCAPES[ch]);
 }
 
-function applyAttribute(element: HTMLElement, tag: string, name: string, value: unknown): void {
+function applyAttribute(element: HTMLElement, tag: string, name: string, value: unknown, listening: AddEventListenerOptions): void {
   const decision = decideAttribute(tag, name, value);
   switch (decision.kind) {
     case "skip":
@@ -65,8 +68,10 @@ function applyAttribute(element: HTMLElement, tag: string, name: string, value: 
       applyStyle(element, value);
       return;
     case "listener":
-      element.addEventListener(decision.event, value as EventListener);
+      element.addEventListener(decision.event, value as EventListener, listening);
       return;
+    case "lifetime":
+      return; // read before the listeners
     case "set":
       setPropertyOrAttribute(element, name, value);
   }

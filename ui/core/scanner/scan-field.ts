@@ -1,5 +1,6 @@
 import { createHidBurstDetector, isSingleCharacter } from "./burst-detector.js";
 import { resolveClock, resolveScannerTiming, restartableTimer, TIMER_LATENESS_MS, type ScannerOptions } from "./scanner-options.js";
+import type { Release } from "../kit/logic/release.js";
 
 export interface ScanFieldOptions extends ScannerOptions {
   /** Empty the field when a code is delivered. */
@@ -15,7 +16,7 @@ export function bindHidScanField(
   field: HTMLInputElement | HTMLTextAreaElement,
   onScan: (code: string) => void,
   options: ScanFieldOptions = {},
-): () => void {
+): Release {
   if (!field || typeof onScan !== "function") throw new Error("Scannerfeld oder Scan-Callback fehlt.");
   const timing = resolveScannerTiming(options);
   const { now, timers } = resolveClock(options);

@@ -2,6 +2,7 @@ import { createHidBurstDetector, isSingleCharacter } from "./burst-detector.js";
 import { isCentralScanField, isScanField, scanTargetClass } from "./scan-targets.js";
 import { resolveClock, resolveScannerTiming, restartableTimer, TIMER_LATENESS_MS, type ScannerOptions } from "./scanner-options.js";
 import { replayTypeAhead, type TypeAheadState } from "./select-type-ahead.js";
+import type { Release } from "../kit/logic/release.js";
 
 const MODIFIER_KEYS = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock"]);
 
@@ -23,7 +24,7 @@ interface PendingSuffix {
  * does, delivers complete scans to `onScan` and keeps a scan from clicking a focused button
  * or changing a focused selection. Returns the stop operation.
  */
-export function initScanner(onScan: (code: string) => void, options: ScannerOptions = {}): () => void {
+export function initScanner(onScan: (code: string) => void, options: ScannerOptions = {}): Release {
   const { maxInterKeyMs, pauseMs, minLength, enterSuffixMs } = resolveScannerTiming(options);
   const { now, timers } = resolveClock(options);
   const detector = createHidBurstDetector({ maxInterKeyMs, pauseMs, minLength });

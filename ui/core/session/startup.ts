@@ -20,7 +20,7 @@ export interface StartupHooks {
   /** One silent check at every start; not waited for. */
   checkForUpdateSilently?(): Promise<unknown>;
   /** The page-wide scanner capture; delivers complete scans. */
-  startScanner(onScan: (code: string) => void): unknown;
+  startScanner(onScan: (code: string) => void): void;
   /** Background clean-up of expired label files. */
   removeExpiredLabelFiles?(): Promise<unknown>;
 }

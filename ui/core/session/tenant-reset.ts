@@ -3,6 +3,7 @@
 import { deviceStore, type DeviceStore } from "../storage/device-store.js";
 import { WAREHOUSE_LS_KEY } from "../warehouses/saved-warehouse.js";
 import { _resetWarehouseCache } from "../warehouses/warehouse-cache.js";
+import type { Release } from "../kit/logic/release.js";
 
 export const TENANT_BOUND_DEVICE_KEYS: readonly string[] = [
   WAREHOUSE_LS_KEY,
@@ -15,7 +16,7 @@ export interface TenantReset {
   /** Empties every per-tenant cache and removes the tenant-bound keys; never fails. */
   resetTenantState(): void;
   /** Adds a per-tenant cache to empty on reset; returns the removal. */
-  onTenantReset(hook: () => void): () => void;
+  onTenantReset(hook: () => void): Release;
 }
 
 export function createTenantReset({ deviceStore, resetWarehouseCache }: { deviceStore: Pick<DeviceStore, "remove">; resetWarehouseCache: () => void }): TenantReset {

@@ -19,7 +19,7 @@ function recordingView(id: string, extra: (root: HTMLElement, ctx: ViewContext) 
       contexts.set(id, ctx);
       root.appendChild(Object.assign(document.createElement("p"), { className: "view-body", textContent: id }));
       extra(root, ctx);
-      return () => log.push(`teardown ${id}`);
+      return () => void log.push(`teardown ${id}`);
     },
   };
 }
@@ -132,7 +132,7 @@ describe("mount and teardown", () => {
       mount(_root, ctx) {
         log.push("mount pack");
         void ctx.navigate("count", { skipLeaveGuard: true });
-        return () => log.push("teardown pack");
+        return () => void log.push("teardown pack");
       },
     };
     const shell = await enter(fullRegistry({ pack: redirecting }));

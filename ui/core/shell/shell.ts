@@ -1,6 +1,6 @@
 // The navigation shell: the frame around the views (sidebar, top bar, content area) and the one
-// route whose view is mounted. Views are mounted by `navigate` and torn down by the next
-// navigation or by `quiesceCurrentView`; once the leave guard has answered, teardown and mount
+// route whose view is mounted. Views are mounted by `navigate` and released by the next
+// navigation or by `quiesceCurrentView`; once the leave guard has answered, release and mount
 // happen in one uninterrupted step.
 import { api } from "../api/api.js";
 import { clear, closeAllModals, empty, errorToast, h, loading } from "../kit/index.js";
@@ -142,7 +142,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
   }
 
   function show(target: string, allowSessionTransition: boolean): void {
-    slot.teardown();
+    slot.release();
     route = target;
     history.replaceState(history.state, "", `#${encodeURIComponent(target)}`);
 
@@ -219,7 +219,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
     stopRealtime();
     for (const control of content.querySelectorAll<HTMLButtonElement>("button, input, select, textarea")) control.disabled = true;
     content.inert = true;
-    slot.teardown();
+    slot.release();
     closeAllModals();
     element.inert = true;
     element.setAttribute("aria-busy", "true");
@@ -244,7 +244,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
     navigationTicket++;
     mobileMenu.close();
     stopRealtime();
-    slot.teardown();
+    slot.release();
     clear(content);
     restoreShellInteraction();
     element.hidden = true;

@@ -1,15 +1,15 @@
 // What a view is and what the shell hands it. A view builds its content inside `root` and returns
-// the teardown that releases everything it started (called exactly once when it is left).
+// the release that ends everything it started (called exactly once when it is left); a lifetime
+// (kit/lifetime.ts) collects what it starts.
 import type { SessionUser, Tenant } from "../session/tenant.js";
 import type { Warehouse } from "../warehouses/warehouse-record.js";
+import type { Release } from "../kit/logic/release.js";
 
 /** Why the mounted view is asked whether it may be left. */
 export type LeaveReason = "navigate" | "warehouse-change" | "tenant-change" | "logout";
 
 /** Answers whether the view may be left; only an explicit false refuses. */
 export type LeaveGuard = (request: { reason: LeaveReason; targetRoute: string | null }) => unknown;
-
-export type Teardown = () => void;
 
 export interface NavigateFlags {
   skipLeaveGuard?: boolean;
@@ -51,8 +51,8 @@ export interface ViewContext {
   returnRoute?: string;
 }
 
-/** A teardown, nothing, or (for a view that starts asynchronously) a promise of either. */
-export type MountResult = Teardown | void | undefined | Promise<Teardown | void | undefined>;
+/** A release, nothing, or (for a view that starts asynchronously) a promise of either. */
+export type MountResult = Release | void | undefined | Promise<Release | void | undefined>;
 
 export interface View {
   mount(root: HTMLElement, ctx: ViewContext): MountResult;

@@ -1,6 +1,7 @@
-// The one place a view lives: mounts it, keeps its teardown and leave guard, and tears it down
+// The one place a view lives: mounts it, keeps its release and leave guard, and releases it
 // exactly once, also when the view is left while still mounting or replaced from inside its mount.
-import type { LeaveGuard, LeaveReason, MountResult, Teardown, View, ViewContext } from "./view-contract.js";
+import { createLifetime, type Lifetime } from "../kit/lifetime.js";
+import type { LeaveGuard, LeaveReason, MountResult, View, ViewContext } from "./view-contract.js";
 
 /** What a mount may do to its own slot; both are ignored once the view has been left. */
 export interface MountBinding {
@@ -9,8 +10,8 @@ export interface MountBinding {
 
 export interface ViewSlot {
   mount(view: View, root: HTMLElement, buildContext: (binding: MountBinding) => ViewContext): void;
-  /** Calls the mounted view's teardown (failures ignored) and forgets teardown and guard. */
-  teardown(): void;
+  /** Runs the mounted view's release (a failing one is reported) and forgets it and its guard. */
+  release(): void;
   /**
    * Asks the mounted view's leave guard: true without a guard; only an explicit false refuses; a
    * failing guard refuses through `onGuardError`. Synchronous guards answer synchronously.
@@ -19,36 +20,31 @@ export interface ViewSlot {
 }
 
 export function createViewSlot({ onMountError, onGuardError }: { onMountError(error: unknown): void; onGuardError(error: unknown): void }): ViewSlot {
-  let generation = 0;
-  let cleanup: Teardown | null = null;
+  /** The mounted view's lifetime: its release joins it as soon as the mount hands it over. */
+  let mounted: Lifetime | null = null;
   let leaveGuard: LeaveGuard | null = null;
 
-  function teardown(): void {
-    generation++;
-    const current = cleanup;
-    cleanup = null;
+  function release(): void {
     leaveGuard = null;
-    current?.();
+    mounted?.release();
+    mounted = null;
   }
 
   function mount(view: View, root: HTMLElement, buildContext: (binding: MountBinding) => ViewContext): void {
-    teardown();
-    const mine = generation;
-    const isCurrent = () => mine === generation;
+    release();
+    const life = (mounted = createLifetime());
     const ctx = buildContext({
       setLeaveGuard(guard) {
-        if (isCurrent()) leaveGuard = typeof guard === "function" ? guard : null;
+        if (!life.released) leaveGuard = typeof guard === "function" ? guard : null;
       },
     });
 
+    // A release handed over after the view was left (or replaced from inside its own mount) runs at once.
     const adopt = (result: Awaited<MountResult>) => {
-      if (typeof result !== "function") return;
-      const once = onceQuietly(result);
-      if (isCurrent()) cleanup = once;
-      else once(); // left (or replaced from inside its own mount) before the teardown arrived
+      if (typeof result === "function") life.add(result);
     };
     const failed = (error: unknown) => {
-      if (isCurrent()) onMountError(error);
+      if (!life.released) onMountError(error);
     };
 
     let result: MountResult;
@@ -77,20 +73,7 @@ export function createViewSlot({ onMountError, onGuardError }: { onMountError(er
     return isPromise(answer) ? answer.then((value) => value !== false, refused) : answer !== false;
   }
 
-  return { mount, teardown, askLeave };
-}
-
-function onceQuietly(teardown: Teardown): Teardown {
-  let done = false;
-  return () => {
-    if (done) return;
-    done = true;
-    try {
-      teardown();
-    } catch {
-      // A failing teardown must not keep the next view from mounting.
-    }
-  };
+  return { mount, release, askLeave };
 }
 
 function isPromise(value: unknown): value is Promise<unknown> {

@@ -1,6 +1,7 @@
 // The station's per-device key-value store over the page's local storage, shared by every
 // instance of the station application on this device. Storage may be unavailable or full at
 // any time: a failed read counts as "not set", a failed write is reported but never thrown.
+import type { Release } from "../kit/logic/release.js";
 
 export type DeviceStoreListener = (key: string, newValue: string | null) => void;
 
@@ -86,7 +87,7 @@ export class DeviceStore {
   }
 
   /** Calls back when another instance on this device changes a key (never for this instance's own writes). */
-  subscribe(listener: DeviceStoreListener): () => void {
+  subscribe(listener: DeviceStoreListener): Release {
     const onStorage = (event: Event) => {
       const { key, newValue, storageArea } = event as StorageEvent;
       if (key === null || (storageArea && storageArea !== this.storageOrNull())) return;

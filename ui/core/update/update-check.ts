@@ -5,6 +5,7 @@ import { isDesktopHost } from "../host.js";
 import { isNewerOffer, type UpdateOffer } from "./update-logic.js";
 import { checkForUpdate } from "./updater-host.js";
 import { openUpdateDialog } from "./update-dialog.js";
+import type { Release } from "../kit/logic/release.js";
 
 export const UPDATE_INTERVAL_MS = 60 * 60_000;
 export const MIN_UPDATE_INTERVAL_MS = 60_000;
@@ -61,7 +62,7 @@ export interface PeriodicCheckOptions {
 export function startPeriodicUpdateCheck(
   onAvailable: (offer: UpdateOffer) => unknown,
   { intervalMs = UPDATE_INTERVAL_MS, check = () => checkForUpdate(), timers = GLOBAL_TIMERS }: PeriodicCheckOptions = {},
-): () => void {
+): Release {
   let lastNotified: string | null = null;
   const tick = async () => {
     let offer: UpdateOffer | null;

@@ -14,6 +14,8 @@ export interface FakeScaleHost {
   /** Delivers a value on the channel, the latest one by default. */
   push(value: unknown, channel?: HostChannel): void;
   commands(name: string): Array<Record<string, unknown>>;
+  /** Ids of the streams started and not stopped yet (a stop without id stops them all). */
+  openStreams(): number[];
 }
 
 export function fakeScaleHost(): FakeScaleHost {
@@ -26,6 +28,7 @@ export function fakeScaleHost(): FakeScaleHost {
   ]);
   const calls: FakeScaleHost["calls"] = [];
   const channels: HostChannel[] = [];
+  const open = new Set<number>();
 
   const bridge = {
     version: "0.0.0-test",
@@ -33,7 +36,13 @@ export function fakeScaleHost(): FakeScaleHost {
       calls.push({ command, args: recorded(args) });
       const answer = answers.get(command);
       if (!answer) throw `Befehl ${command} gibt es nicht.`;
-      return (await answer(args)) as T;
+      const result = await answer(args);
+      if (command === "start_scale_stream" && typeof result === "number") open.add(result);
+      if (command === "stop_scale_stream") {
+        if (typeof args.streamId === "number") open.delete(args.streamId);
+        else open.clear();
+      }
+      return result as T;
     },
     createChannel<T>(onmessage: (value: T) => void): HostChannel<T> {
       const channel = { id: channels.length + 1, onmessage };
@@ -51,6 +60,7 @@ export function fakeScaleHost(): FakeScaleHost {
       channel.onmessage(value);
     },
     commands: (name) => calls.filter((call) => call.command === name).map((call) => call.args),
+    openStreams: () => [...open],
   };
 }
 

@@ -2,6 +2,7 @@
 // stop function can be called at any time, also before the host has answered the start, and
 // no frame reaches the caller after it.
 import { hostBridge, type HostBridge } from "../../core/host.js";
+import type { Release } from "../../core/kit/logic/release.js";
 import { DEFAULT_COMMAND, type ScaleConfig } from "./logic/scale-config.js";
 import { stopScaleStream } from "./scale-host.js";
 
@@ -15,14 +16,13 @@ export type ScaleStreamSettings = Pick<ScaleConfig, "port" | "baud"> & Partial<P
 
 export type WeightCallback = (grams: number, stable: boolean) => void;
 
-/** Stops the stream once; later calls return the same promise. Never fails. */
-export type StopScaleStream = () => Promise<void>;
-
 /**
  * Starts a stream with the configuration's line settings, also when the scale is not enabled.
- * A failing start is swallowed: the packer can always type the weight.
+ * A failing start is swallowed: the packer can always type the weight. The release stops the
+ * stream once; its promise (the same for later calls) settles when the host has stopped it, and
+ * never fails.
  */
-export function startScaleStream(settings: ScaleStreamSettings, onWeight: WeightCallback, bridge: HostBridge | null = hostBridge()): StopScaleStream {
+export function startScaleStream(settings: ScaleStreamSettings, onWeight: WeightCallback, bridge: HostBridge | null = hostBridge()): Release {
   if (!bridge) return () => Promise.resolve();
 
   let stopped = false;

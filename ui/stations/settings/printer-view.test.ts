@@ -2,7 +2,9 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { base64ToBytes } from "../../core/base64.js";
 import { dispatchStationScan } from "../../core/scanner/scan-events.js";
-import type { Teardown, ViewContext } from "../../core/shell/view-contract.js";
+import { watchLeaks, type LeakWatch } from "../../core/kit/leak-check.fixture.js";
+import type { Release } from "../../core/kit/logic/release.js";
+import type { ViewContext } from "../../core/shell/view-contract.js";
 import { fakeHost, removeHost, type CommandHandler } from "../../devices/host.fixture.js";
 import { boxSideLabelsZpl, locationLabelZpl } from "../../devices/labels/logic/location-labels.js";
 import { PROFILES_KEY } from "../../devices/printing/logic/print-profiles.js";
@@ -16,21 +18,29 @@ const PRINTERS = [
 ];
 
 let root: HTMLElement;
-let teardown: Teardown | null;
+let teardown: Release | null;
+let leaks: LeakWatch;
 
 beforeEach(() => {
   localStorage.clear();
   document.body.replaceChildren();
   root = document.body.appendChild(document.createElement("main"));
   teardown = null;
+  leaks = watchLeaks();
 });
-afterEach(() => {
-  teardown?.();
-  removeHost();
+afterEach(async () => {
+  try {
+    void teardown?.();
+    await settle();
+    expect(leaks.leftovers(root)).toEqual([]);
+  } finally {
+    leaks.stop();
+    removeHost();
+  }
 });
 
 function mount(): void {
-  teardown = printerView.mount(root, {} as ViewContext) as Teardown;
+  teardown = printerView.mount(root, {} as ViewContext) as Release;
 }
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));

@@ -1,8 +1,9 @@
 // The printer settings view "Drucker": print profiles per document role, edited per station, with
 // test pages, and the card for reprinting location labels. Outside the desktop host the profiles
 // can still be prepared, but no printer can be chosen.
-import type { Teardown, View } from "../../core/shell/view-contract.js";
 import { clear, errorToast, h, loading } from "../../core/kit/index.js";
+import { createLifetime, type Release } from "../../core/kit/lifetime.js";
+import type { View } from "../../core/shell/view-contract.js";
 import { isDesktopHost, requestPrinters } from "../../devices/printing/print.js";
 import { PRINT_ROLES } from "../../devices/printing/logic/print-profiles.js";
 import type { PrinterInfo } from "../../devices/printing/logic/print-settings.js";
@@ -19,12 +20,11 @@ const LOAD_FAILED_NOTICE = ["Drucker konnten nicht geladen werden."];
 
 export const printerView: View = { mount: mountPrinterView };
 
-export function mountPrinterView(root: HTMLElement): Teardown {
+export function mountPrinterView(root: HTMLElement): Release {
+  const life = createLifetime();
   const insideHost = isDesktopHost();
   const banner = h("div", { class: "printer-banner", role: "status", hidden: true });
   const cards = h("div", { class: "profile-cards" });
-  const reprint = reprintCard();
-  let left = false;
 
   const showNotice = (pieces: readonly string[]) => {
     clear(banner).append(...pieces.map((piece) => h("span", null, piece)));
@@ -47,7 +47,7 @@ export function mountPrinterView(root: HTMLElement): Teardown {
         "Wer an einem anderen Packtisch arbeitet, erbt automatisch dessen Profil. Ein Drucker kann mehrere Rollen übernehmen.",
       ),
       banner,
-      reprint.element,
+      reprintCard(life),
       cards,
     ),
   );
@@ -58,22 +58,17 @@ export function mountPrinterView(root: HTMLElement): Teardown {
   } else {
     cards.append(loading("Drucker laden …"));
     requestPrinters().then(
-      (printers) => {
-        if (left) return;
+      life.ifAlive((printers: PrinterInfo[]) => {
         if (printers.length === 0) showNotice(NO_PRINTERS_NOTICE);
         drawCards(printers);
-      },
-      (error: unknown) => {
-        if (left) return;
+      }),
+      life.ifAlive((error: unknown) => {
         showNotice(LOAD_FAILED_NOTICE);
         errorToast(error, "Drucker");
         drawCards([]);
-      },
+      }),
     );
   }
 
-  return () => {
-    left = true;
-    reprint.stop();
-  };
+  return life.release;
 }

@@ -2,6 +2,7 @@
 // unreadable: kind, code (typed or scanned), count, a live preview, and printing on the label
 // printer of the "label" profile.
 import { clear, guard, h, toast } from "../../core/kit/index.js";
+import type { Lifetime } from "../../core/kit/lifetime.js";
 import { onStationScan } from "../../core/scanner/scan-events.js";
 import { bindHidScanField } from "../../core/scanner/scan-field.js";
 import { isDesktopHost, printRaw, zplToBase64 } from "../../devices/printing/print.js";
@@ -9,15 +10,10 @@ import { getStationProfile } from "../../devices/printing/print-profile-store.js
 import { boxSideLabelsZpl, LABEL_KINDS, labelCodeProblem, labelCopies, locationLabelZpl } from "../../devices/labels/logic/location-labels.js";
 import { qrSvg } from "../../devices/labels/qr.js";
 
-export interface ReprintCard {
-  element: HTMLElement;
-  /** Releases the scanner captures. */
-  stop(): void;
-}
-
 const PREVIEW_QR_SIZE = 110;
 
-export function reprintCard(): ReprintCard {
+/** The card; its scanner captures end with `life`. */
+export function reprintCard(life: Lifetime): HTMLElement {
   const kindSelect = h(
     "select",
     { name: "kind", onChange: () => refresh() },
@@ -46,8 +42,8 @@ export function reprintCard(): ReprintCard {
     codeInput.value = code;
     refresh();
   };
-  const stopField = bindHidScanField(codeInput, takeScan);
-  const stopStation = onStationScan(takeScan);
+  life.add(bindHidScanField(codeInput, takeScan));
+  life.add(onStationScan(takeScan));
 
   function refresh(): void {
     const kind = LABEL_KINDS.find((info) => info.id === kindSelect.value) ?? LABEL_KINDS[0];
@@ -90,7 +86,7 @@ export function reprintCard(): ReprintCard {
   }
 
   refresh();
-  const element = h(
+  return h(
     "section",
     { class: "printer-card reprint-card" },
     h("header", { class: "printer-card-head" }, h("h3", null, "Regal-, Platz- oder Boxetikett nachdrucken")),
@@ -105,11 +101,4 @@ export function reprintCard(): ReprintCard {
     preview,
     h("div", { class: "printer-card-actions" }, printButton, sidesButton),
   );
-  return {
-    element,
-    stop() {
-      stopField();
-      stopStation();
-    },
-  };
 }

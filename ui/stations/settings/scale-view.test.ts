@@ -1,5 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { watchLeaks, type LeakWatch } from "../../core/kit/leak-check.fixture.js";
+import type { Release } from "../../core/kit/logic/release.js";
 import type { ViewContext } from "../../core/shell/view-contract.js";
 import { deferred, fakeScaleHost, type FakeScaleHost } from "../../devices/scale/scale-bridge.fixture.js";
 import { SCALE_CONFIG_KEY } from "../../devices/scale/logic/scale-config.js";
@@ -9,13 +11,18 @@ const TODAY = new Date(2026, 2, 10, 9, 0);
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 let root: HTMLElement;
-let teardown: () => void;
+let teardown: Release | undefined;
+let hosts: FakeScaleHost[];
+let leaks: LeakWatch;
 
 function mountView({ host = null as FakeScaleHost | null, stored = undefined as object | undefined } = {}) {
-  if (host) window.__QUARLON__ = host.bridge;
+  if (host) {
+    window.__QUARLON__ = host.bridge;
+    hosts.push(host);
+  }
   if (stored) localStorage.setItem(SCALE_CONFIG_KEY, JSON.stringify(stored));
   root = document.body.appendChild(document.createElement("div"));
-  teardown = createScaleView({ today: () => TODAY }).mount(root, {} as ViewContext) as () => void;
+  teardown = createScaleView({ today: () => TODAY }).mount(root, {} as ViewContext) as Release;
 }
 
 function hostWithPorts(...names: string[]): FakeScaleHost {
@@ -48,10 +55,19 @@ const tile = (label: string) => [...root.querySelectorAll<HTMLButtonElement>(".c
 beforeEach(() => {
   localStorage.clear();
   document.body.replaceChildren();
+  teardown = undefined;
+  hosts = [];
+  leaks = watchLeaks({ "scale streams": () => hosts.reduce((open, host) => open + host.openStreams().length, 0) });
 });
-afterEach(() => {
-  teardown?.();
-  delete window.__QUARLON__;
+afterEach(async () => {
+  try {
+    void teardown?.();
+    await settle();
+    expect(leaks.leftovers(root)).toEqual([]);
+  } finally {
+    leaks.stop();
+    delete window.__QUARLON__;
+  }
 });
 
 describe("scale view in browser mode", () => {
@@ -318,7 +334,7 @@ describe("scale view: leaving", () => {
     await settle();
     button("⚖ Test wiegen").click();
     await settle();
-    teardown();
+    void teardown!();
     host.push({ grams: 800, stable: true });
     await settle();
     expect(text(".scale-reading")).toBe("… g");
@@ -332,7 +348,7 @@ describe("scale view: leaving", () => {
     mountView({ host, stored: { schemaVersion: 2, port: "/dev/ttyUSB0" } });
     await settle();
     button("⚖ Test wiegen").click();
-    teardown();
+    void teardown!();
     started.resolve(4);
     await settle();
     expect(host.commands("stop_scale_stream")).toEqual([{}, { streamId: 4 }]);
@@ -343,7 +359,7 @@ describe("scale view: leaving", () => {
     const listing = deferred<unknown>();
     host.answer("list_serial_ports", () => listing.promise);
     mountView({ host });
-    teardown();
+    void teardown!();
     listing.reject("zu spät");
     await settle();
     expect(toasts()).toEqual([]);
@@ -356,7 +372,7 @@ describe("scale view: leaving", () => {
     await settle();
     button("Waage finden").click();
     await settle();
-    teardown();
+    void teardown!();
     detection.resolve({ port: "/dev/ttyUSB0", baud: 9600, protocol: "kern-de-legacy", unit: "kg", unitDetected: true });
     await settle();
     expect(toasts()).toEqual([]);

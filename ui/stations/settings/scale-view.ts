@@ -2,10 +2,11 @@
 // weigh a test parcel live, and decide whether the packing station takes the live weight.
 import { hostBridge } from "../../core/host.js";
 import { clear, errorToast, h, loading, toast } from "../../core/kit/index.js";
-import type { Teardown, View } from "../../core/shell/view-contract.js";
+import { createLifetime, type Release } from "../../core/kit/lifetime.js";
+import type { View } from "../../core/shell/view-contract.js";
 import { getScaleConfig, setScaleConfig } from "../../devices/scale/scale-config-store.js";
-import { autoDetectScale, requestSerialPorts, stopScaleStream, type DetectedScale } from "../../devices/scale/scale-host.js";
-import { startScaleStream, type StopScaleStream } from "../../devices/scale/scale-stream.js";
+import { autoDetectScale, requestSerialPorts, stopScaleStream, type DetectedScale, type SerialPortInfo } from "../../devices/scale/scale-host.js";
+import { startScaleStream } from "../../devices/scale/scale-stream.js";
 import { scaleCard } from "./scale-view-card.js";
 import { livePanel, SEARCH_DESKTOP_ONLY, SEARCH_LABEL, SEARCHING_LABEL, TEST_DESKTOP_ONLY } from "./scale-view-live.js";
 import { AWAITING_READING, NO_READING, readingOf, type LiveReading, type ScaleViewModel } from "./scale-view-model.js";
@@ -23,14 +24,16 @@ export function createScaleView({ today = () => new Date() }: ScaleViewOptions =
 
 export const scaleView = createScaleView();
 
-function mountScaleView(root: HTMLElement, today: () => Date): Teardown {
+function mountScaleView(root: HTMLElement, today: () => Date): Release {
   const bridge = hostBridge();
-  let left = false;
+  const life = createLifetime();
+  // Whatever stream still runs when the view is left is stopped, also one this view did not start.
+  life.add(() => stopScaleStream(undefined, bridge));
   let config = getScaleConfig();
   let ports: PortListing = bridge ? { kind: "loading" } : { kind: "listed", names: [] };
   let reading: LiveReading = NO_READING;
   let followers: Array<() => void> = [];
-  let stopTestStream: StopScaleStream | null = null;
+  let stopTestStream: Release | null = null;
 
   const notices = h("div", { class: "scale-notices" });
   const cardArea = h("div", { class: "scale-card-area" });
@@ -99,24 +102,26 @@ function mountScaleView(root: HTMLElement, today: () => Date): Teardown {
     return [];
   }
 
-  async function loadPorts(): Promise<void> {
+  function loadPorts(): void {
     cardArea.append(loading("Serielle Ports laden …"));
-    try {
-      const listed = await requestSerialPorts(bridge);
-      ports = { kind: "listed", names: listed.map((port) => port.name) };
-    } catch (error) {
-      if (left) return;
-      ports = { kind: "failed" };
-      errorToast(error, "Waage");
-    }
-    if (!left) render();
+    requestSerialPorts(bridge).then(
+      life.ifAlive((listed: SerialPortInfo[]) => {
+        ports = { kind: "listed", names: listed.map((port) => port.name) };
+        render();
+      }),
+      life.ifAlive((error: unknown) => {
+        ports = { kind: "failed" };
+        errorToast(error, "Waage");
+        render();
+      }),
+    );
   }
 
   /** Stops the running test stream, if any; resolves once the host has stopped it. */
   function endTest(): Promise<void> {
     const stop = stopTestStream;
     stopTestStream = null;
-    return stop ? stop() : Promise.resolve();
+    return Promise.resolve(stop?.());
   }
 
   function startTest(): void {
@@ -130,7 +135,7 @@ function mountScaleView(root: HTMLElement, today: () => Date): Teardown {
     }
     void endTest();
     show(AWAITING_READING);
-    stopTestStream = startScaleStream(config, (grams, stable) => show(readingOf(grams, stable)), bridge);
+    stopTestStream = life.add(startScaleStream(config, (grams, stable) => show(readingOf(grams, stable)), bridge));
   }
 
   async function findScale(event: Event): Promise<void> {
@@ -147,11 +152,11 @@ function mountScaleView(root: HTMLElement, today: () => Date): Teardown {
       // Detection listens passively: a stream still holding a port would hide the scale on it.
       await stopScaleStream(undefined, bridge);
       const found = await autoDetectScale(bridge);
-      if (left) return;
+      if (life.released) return;
       if (found) adopt(found);
       else toast("Keine sendende Waage gefunden. Bitte kontinuierliche Datenausgabe an der Waage aktivieren.", { type: "warn" });
     } catch (error) {
-      if (!left) throw error;
+      if (!life.released) throw error;
     } finally {
       button.textContent = SEARCH_LABEL;
     }
@@ -175,12 +180,8 @@ function mountScaleView(root: HTMLElement, today: () => Date): Teardown {
     render();
   }
 
-  if (bridge) void loadPorts();
+  if (bridge) loadPorts();
   else render();
 
-  return () => {
-    left = true;
-    void endTest();
-    void stopScaleStream(undefined, bridge);
-  };
+  return life.release;
 }

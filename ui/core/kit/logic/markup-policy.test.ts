@@ -13,6 +13,7 @@ describe("decideAttribute", () => {
     ["div", "dataset", { id: "1" }, "dataset"],
     ["div", "style", "color: red", "style"],
     ["button", "onClick", handler, "listener"],
+    ["button", "lifetime", { signal: new AbortController().signal }, "lifetime"],
     ["button", "onclick", "alert(1)", "refuse"],
     ["button", "onClick", "alert(1)", "refuse"],
     ["button", "ONCLICK", { handleEvent: handler }, "refuse"],

@@ -12,6 +12,7 @@ export type AttributeDecision =
   | { kind: "dataset" }
   | { kind: "style" }
   | { kind: "listener"; event: string }
+  | { kind: "lifetime" }
   | { kind: "set" }
   | { kind: "drop-url"; reason: string }
   | { kind: "refuse"; reason: string };
@@ -35,6 +36,7 @@ export function decideAttribute(tag: string, name: string, value: unknown): Attr
   if (name === "html") return { kind: "html" };
   if (name === "dataset") return { kind: "dataset" };
   if (name === "style") return { kind: "style" };
+  if (name === "lifetime") return { kind: "lifetime" };
   if (lower.startsWith("on")) {
     return typeof value === "function"
       ? { kind: "listener", event: lower.slice(2) }
