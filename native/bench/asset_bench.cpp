@@ -37,17 +37,17 @@ BENCHMARK(BM_ServeStartDocument);
 void BM_ServeLargestDocument(benchmark::State& state) {
   // The largest file of the application stands for the worst request.
   std::size_t largest = 0;
-  for (std::size_t i = 0; i < kCompressedAssetCount; ++i) {
-    if (kCompressedAssets[i].size > kCompressedAssets[largest].size) largest = i;
+  for (std::size_t i = 0; i < COMPRESSED_ASSET_COUNT; ++i) {
+    if (COMPRESSED_ASSETS[i].size > COMPRESSED_ASSETS[largest].size) largest = i;
   }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto text = decompress(kCompressedAssets[largest]);
+    const auto text = decompress(COMPRESSED_ASSETS[largest]);
     bytes += text->size();
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
-  state.SetLabel(std::to_string(kCompressedAssets[largest].size) + " bytes compressed");
+  state.SetLabel(std::to_string(COMPRESSED_ASSETS[largest].size) + " bytes compressed");
 }
 BENCHMARK(BM_ServeLargestDocument);
 

@@ -10,19 +10,19 @@ namespace quarlon::devices {
 
 namespace {
 
-constexpr int kInvalid = -1;
-constexpr int kPadding = -2;
+constexpr int INVALID = -1;
+constexpr int PADDING = -2;
 
 constexpr std::array<int, 256> makeDecodeTable() {
   std::array<int, 256> table{};
-  table.fill(kInvalid);
+  table.fill(INVALID);
   constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; i < alphabet.size(); ++i) table[static_cast<unsigned char>(alphabet[i])] = int(i);
-  table['='] = kPadding;
+  table['='] = PADDING;
   return table;
 }
 
-constexpr auto kDecodeTable = makeDecodeTable();
+constexpr auto DECODE_TABLE = makeDecodeTable();
 
 }  // namespace
 
@@ -38,9 +38,9 @@ std::expected<std::string, std::string> decodeBase64(std::string_view text) {
   bytes.reserve(input.size() / 4 * 3);
   std::uint32_t group = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    int value = kDecodeTable[static_cast<unsigned char>(input[i])];
+    int value = DECODE_TABLE[static_cast<unsigned char>(input[i])];
     const bool inPadding = i >= input.size() - padding;
-    if (value == kPadding && inPadding) value = 0;
+    if (value == PADDING && inPadding) value = 0;
     if (value < 0) {
       return std::unexpected("ungültiges Zeichen an Position " + std::to_string(i));
     }

@@ -48,9 +48,9 @@ class Options {
 };
 
 Connection connectToServer() {
-  constexpr int kTimeoutMs = 30000;
+  constexpr int TIMEOUT_MS = 30000;
   return Connection(
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kTimeoutMs, nullptr));
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, TIMEOUT_MS, nullptr));
 }
 
 const char* optionValue(const cups_dest_t& dest, const char* name) {

@@ -12,7 +12,7 @@ namespace quarlon::devices {
 
 namespace {
 
-constexpr const char* kIndexFileName = "index.json";
+constexpr const char* INDEX_FILE_NAME = "index.json";
 
 /**
  * Replaces `path` as a whole: the bytes go to a new file beside it, are flushed to
@@ -60,7 +60,7 @@ std::expected<std::filesystem::path, std::string> applicationLabelDirectory() {
     return std::unexpected(std::string("App-Daten-Pfad nicht ermittelbar: kein absoluter Pfad „") +
                            (dataDirectory ? dataDirectory : "") + "“");
   }
-  return std::filesystem::path(dataDirectory) / build::kAppId / "labels";
+  return std::filesystem::path(dataDirectory) / build::APP_ID / "labels";
 }
 
 std::expected<void, std::string> LabelFileStore::createDirectory() const {
@@ -72,7 +72,7 @@ std::expected<void, std::string> LabelFileStore::createDirectory() const {
 
 std::expected<Json, std::string> LabelFileStore::readIndex() const {
   if (auto created = createDirectory(); !created) return std::unexpected(created.error());
-  const auto text = readWholeFile(directory_ / kIndexFileName);
+  const auto text = readWholeFile(directory_ / INDEX_FILE_NAME);
   if (!text) {
     if (text.error().missing) return Json::object();
     return std::unexpected("Index lesen: " + text.error().reason);
@@ -93,7 +93,7 @@ std::expected<void, std::string> LabelFileStore::writeIndex(const Json& index) c
   } catch (const Json::type_error& serializeError) {
     return std::unexpected(std::string("Index serialisieren: ") + serializeError.what());
   }
-  if (auto written = replaceFile(directory_ / kIndexFileName, text); !written) {
+  if (auto written = replaceFile(directory_ / INDEX_FILE_NAME, text); !written) {
     return std::unexpected("Index schreiben: " + written.error());
   }
   return {};
@@ -119,7 +119,7 @@ std::expected<void, std::string> LabelFileStore::save(const std::string& orderId
   if (auto written = replaceFile(directory_ / fileName, *bytes); !written) {
     return std::unexpected("Label-Datei schreiben: " + written.error());
   }
-  const std::uint64_t expiresAt = now_() + kLabelTimeToLiveMs;
+  const std::uint64_t expiresAt = now_() + LABEL_TIME_TO_LIVE_MS;
 
   auto index = readIndex();
   if (!index) return std::unexpected(index.error());

@@ -14,7 +14,7 @@ namespace quarlon::devices {
 using Json = nlohmann::json;
 
 /** Labels are kept three days. */
-inline constexpr std::uint64_t kLabelTimeToLiveMs = 3ull * 24 * 60 * 60 * 1000;
+inline constexpr std::uint64_t LABEL_TIME_TO_LIVE_MS = 3ull * 24 * 60 * 60 * 1000;
 
 /** The label file's extension, chosen once when saving. */
 std::string_view labelFileExtension(std::string_view mime, std::string_view format);

@@ -7,7 +7,7 @@
 namespace quarlon::scale {
 
 /** Scale lines are short; this much without a line feed is noise (a wrong speed, say). */
-inline constexpr std::size_t kMaxPendingLineBytes = 1024;
+inline constexpr std::size_t MAX_PENDING_LINE_BYTES = 1024;
 
 class LineBuffer {
  public:
@@ -20,7 +20,7 @@ class LineBuffer {
       onLine(std::string_view(pending_).substr(start, end + 1 - start));
     }
     pending_.erase(0, start);
-    if (pending_.size() > kMaxPendingLineBytes) pending_.clear();
+    if (pending_.size() > MAX_PENDING_LINE_BYTES) pending_.clear();
   }
 
  private:

@@ -14,8 +14,8 @@ namespace quarlon::devices {
 
 namespace {
 
-constexpr std::string_view kHiResPrefix = "%%HiResBoundingBox:";
-constexpr double kMarginPt = 6;
+constexpr std::string_view HI_RES_PREFIX = "%%HiResBoundingBox:";
+constexpr double MARGIN_PT = 6;
 
 struct ProgramRun {
   bool succeeded = false;
@@ -94,15 +94,15 @@ std::optional<BoundingBox> firstHiResBoundingBox(std::string_view ghostscriptOut
   for (auto range : ghostscriptOutput | std::views::split('\n')) {
     std::string_view line(range.begin(), range.end());
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.starts_with(kHiResPrefix)) return parseBoxNumbers(line.substr(kHiResPrefix.size()));
+    if (line.starts_with(HI_RES_PREFIX)) return parseBoxNumbers(line.substr(HI_RES_PREFIX.size()));
   }
   return std::nullopt;
 }
 
 std::string cropBoxText(const BoundingBox& box) {
   std::string text;
-  for (const double value : {std::max(box.x0 - kMarginPt, 0.0), std::max(box.y0 - kMarginPt, 0.0),
-                             box.x1 + kMarginPt, box.y1 + kMarginPt}) {
+  for (const double value : {std::max(box.x0 - MARGIN_PT, 0.0), std::max(box.y0 - MARGIN_PT, 0.0),
+                             box.x1 + MARGIN_PT, box.y1 + MARGIN_PT}) {
     if (!text.empty()) text += ' ';
     text += fixedThreeDecimals(value);
   }

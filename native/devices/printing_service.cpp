@@ -22,7 +22,7 @@ std::expected<std::string, std::string> decodePrintData(std::string_view dataBas
 std::expected<void, std::string> printRaw(const std::string& printer, std::string_view dataBase64) {
   const auto bytes = decodePrintData(dataBase64);
   if (!bytes) return std::unexpected(bytes.error());
-  return submitRawJob(printer, kRawJobTitle, *bytes);
+  return submitRawJob(printer, RAW_JOB_TITLE, *bytes);
 }
 
 std::expected<void, std::string> printPdfSilent(const std::string& printer, std::string_view dataBase64,
@@ -46,7 +46,7 @@ std::expected<void, std::string> printPdfSilent(const std::string& printer, std:
     // A failed crop fails the job: the uncropped page is never printed instead.
     if (auto cropped = cropPdfWhitespace(pdf->path(), printedPath); !cropped) return cropped;
   }
-  return submitFileJob(printer, kPdfJobTitle, printedPath, cupsPdfProperties(settings));
+  return submitFileJob(printer, PDF_JOB_TITLE, printedPath, cupsPdfProperties(settings));
 }
 
 }  // namespace quarlon::devices

@@ -8,8 +8,8 @@
 
 namespace quarlon::devices {
 
-inline constexpr std::string_view kRawJobTitle = "WMS Versandlabel (ZPL)";
-inline constexpr std::string_view kPdfJobTitle = "WMS Versandlabel";
+inline constexpr std::string_view RAW_JOB_TITLE = "WMS Versandlabel (ZPL)";
+inline constexpr std::string_view PDF_JOB_TITLE = "WMS Versandlabel";
 
 /** Decodes `dataBase64` and sends the bytes unchanged to `printer`. */
 std::expected<void, std::string> printRaw(const std::string& printer, std::string_view dataBase64);

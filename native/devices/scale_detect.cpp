@@ -20,9 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kListenTime = 650ms;
-constexpr auto kReadTimeout = 150ms;
-constexpr std::size_t kReadBytes = 128;
+constexpr auto LISTEN_TIME = 650ms;
+constexpr auto READ_TIMEOUT = 150ms;
+constexpr std::size_t READ_BYTES = 128;
 
 /** Shared by the port threads: the first detection is kept and ends the others. */
 struct Search {
@@ -42,9 +42,9 @@ bool isValidText(std::string_view line) { return g_utf8_validate_len(line.data()
 
 /** Listens on an open port for one listening period; the protocol of the first scale line heard. */
 std::optional<LineProtocol> listen(SerialPort& port, const std::atomic<bool>& over) {
-  const auto until = Clock::now() + kListenTime;
+  const auto until = Clock::now() + LISTEN_TIME;
   LineBuffer lines;
-  std::array<char, kReadBytes> chunk;
+  std::array<char, READ_BYTES> chunk;
   std::optional<LineProtocol> heard;
   while (!heard && !over && Clock::now() < until) {
     const auto read = port.read(chunk);
@@ -58,9 +58,9 @@ std::optional<LineProtocol> listen(SerialPort& port, const std::atomic<bool>& ov
 }
 
 void probePort(const std::string& path, Search& search) {
-  for (const auto baud : kDetectionBauds) {
+  for (const auto baud : DETECTION_BAUDS) {
     if (search.over) return;
-    auto port = SerialPort::open(path, LineSettings{.baud = baud, .readTimeout = kReadTimeout});
+    auto port = SerialPort::open(path, LineSettings{.baud = baud, .readTimeout = READ_TIMEOUT});
     if (!port) continue;  // busy or absent: the next speed may still get it
     if (const auto heard = listen(*port, search.over)) {
       search.report(DetectedScale{path, baud, *heard});

@@ -12,7 +12,7 @@
 namespace quarlon::scale {
 
 /** Tried in this order on every port: the usual speeds of postal scales first. */
-inline constexpr std::array<std::uint32_t, 5> kDetectionBauds{9600, 4800, 2400, 1200, 19200};
+inline constexpr std::array<std::uint32_t, 5> DETECTION_BAUDS{9600, 4800, 2400, 1200, 19200};
 
 struct DetectedScale {
   std::string port;

@@ -47,8 +47,8 @@ std::optional<double> readDecimal(std::string_view text) {
 std::optional<std::int64_t> toGrams(double value, double factor) {
   const double grams = std::round(value * factor);
   if (grams < 0) return std::nullopt;
-  constexpr double kLimit = 9223372036854775807.0;  // rounds to 2^63
-  if (grams >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  constexpr double LIMIT = 9223372036854775807.0;  // rounds to 2^63
+  if (grams >= LIMIT) return std::numeric_limits<std::int64_t>::max();
   return static_cast<std::int64_t>(grams);
 }
 
@@ -59,16 +59,16 @@ std::optional<double> unitFactor(std::string_view unit) {
 }
 
 // KERN DE line layout.
-constexpr std::size_t kDeLineLength = 18;
-constexpr std::size_t kDeWeightStart = 2;
-constexpr std::size_t kDeWeightLength = 10;
-constexpr std::size_t kDeUnitStart = 13;
-constexpr std::size_t kDeUnitLength = 3;
+constexpr std::size_t DE_LINE_LENGTH = 18;
+constexpr std::size_t DE_WEIGHT_START = 2;
+constexpr std::size_t DE_WEIGHT_LENGTH = 10;
+constexpr std::size_t DE_UNIT_START = 13;
+constexpr std::size_t DE_UNIT_LENGTH = 3;
 
-bool hasDeShape(std::string_view line) { return line.size() == kDeLineLength && line.ends_with("\r\n"); }
+bool hasDeShape(std::string_view line) { return line.size() == DE_LINE_LENGTH && line.ends_with("\r\n"); }
 
 std::string deUnitField(std::string_view line) {
-  return toLowerAscii(trimAscii(line.substr(kDeUnitStart, kDeUnitLength)));
+  return toLowerAscii(trimAscii(line.substr(DE_UNIT_START, DE_UNIT_LENGTH)));
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::optional<ScaleFrame> parse_de_legacy_line(std::string_view line, Unit defau
   const char mark = line[0], sign = line[1];
   if ((mark != ' ' && mark != 'M') || (sign != ' ' && sign != '-') || line[12] != ' ') return std::nullopt;
 
-  const auto weightField = trimAscii(line.substr(kDeWeightStart, kDeWeightLength));
+  const auto weightField = trimAscii(line.substr(DE_WEIGHT_START, DE_WEIGHT_LENGTH));
   if (weightField.empty() || !std::ranges::all_of(weightField, [](char c) { return isDigit(c) || c == '.'; })) {
     return std::nullopt;
   }
@@ -104,7 +104,7 @@ std::optional<ScaleFrame> parse_de_legacy_line(std::string_view line, Unit defau
 
   const auto grams = toGrams(*value, *factor);
   if (!grams || sign == '-') return std::nullopt;
-  const bool stable = !std::ranges::all_of(line.substr(kDeUnitStart, kDeUnitLength), isAsciiSpace);
+  const bool stable = !std::ranges::all_of(line.substr(DE_UNIT_START, DE_UNIT_LENGTH), isAsciiSpace);
   return ScaleFrame{*grams, stable};
 }
 

@@ -15,11 +15,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kReadTimeout = 500ms;
-constexpr auto kOpenDeadline = 2s;
-constexpr auto kOpenRetryPause = 100ms;
-constexpr std::size_t kReadBufferBytes = 8192;
-constexpr std::string_view kDefaultCommand = "SIR";
+constexpr auto READ_TIMEOUT = 500ms;
+constexpr auto OPEN_DEADLINE = 2s;
+constexpr auto OPEN_RETRY_PAUSE = 100ms;
+constexpr std::size_t READ_BUFFER_BYTES = 8192;
+constexpr std::string_view DEFAULT_COMMAND = "SIR";
 
 std::optional<Parity> parityFromId(std::string_view id) {
   if (id == "none") return Parity::None;
@@ -30,11 +30,11 @@ std::optional<Parity> parityFromId(std::string_view id) {
 
 /** The scale may still be starting up or the adapter re-enumerating: retry briefly. */
 std::optional<SerialPort> openWithinDeadline(const StreamSettings& settings, const std::atomic<bool>& stop) {
-  const auto deadline = Clock::now() + kOpenDeadline;
+  const auto deadline = Clock::now() + OPEN_DEADLINE;
   while (!stop) {
     if (auto port = SerialPort::open(settings.port, settings.line)) return std::move(*port);
     if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(kOpenRetryPause);
+    std::this_thread::sleep_for(OPEN_RETRY_PAUSE);
   }
   return std::nullopt;
 }
@@ -58,7 +58,7 @@ std::expected<StreamSettings, std::string> streamSettingsFrom(const StreamReques
   return StreamSettings{
       .port = request.port,
       .line = LineSettings{.baud = request.baud, .dataBits = request.dataBits, .parity = *parity,
-                           .stopBits = request.stopBits, .readTimeout = kReadTimeout},
+                           .stopBits = request.stopBits, .readTimeout = READ_TIMEOUT},
       .protocol = *protocol,
       .command = toUpperAscii(trimAscii(request.command)),
       .unit = request.unit == "g" || request.unit == "G" ? Unit::Gram : Unit::Kilogram,
@@ -70,9 +70,9 @@ void runStream(const StreamSettings& settings, const std::atomic<bool>& stop, co
   if (!port) return;
   if (settings.protocol == Protocol::KernKcp) {
     // Asked once; a scale that misses it stays silent and the packer types the weight.
-    port->write(std::string(settings.command.empty() ? kDefaultCommand : settings.command) + "\r\n");
+    port->write(std::string(settings.command.empty() ? DEFAULT_COMMAND : settings.command) + "\r\n");
   }
-  std::vector<char> buffer(kReadBufferBytes);
+  std::vector<char> buffer(READ_BUFFER_BYTES);
   LineBuffer lines;
   while (!stop) {
     const auto read = port->read(buffer);

@@ -21,7 +21,7 @@ struct SpeedCode {
   speed_t code;
 };
 
-constexpr std::array kSpeeds{
+constexpr std::array SPEEDS{
     SpeedCode{300, B300},       SpeedCode{600, B600},       SpeedCode{1200, B1200},     SpeedCode{1800, B1800},
     SpeedCode{2400, B2400},     SpeedCode{4800, B4800},     SpeedCode{9600, B9600},     SpeedCode{19200, B19200},
     SpeedCode{38400, B38400},   SpeedCode{57600, B57600},   SpeedCode{115200, B115200}, SpeedCode{230400, B230400},
@@ -29,7 +29,7 @@ constexpr std::array kSpeeds{
 };
 
 std::optional<speed_t> speedCode(std::uint32_t baud) {
-  for (const auto& speed : kSpeeds) {
+  for (const auto& speed : SPEEDS) {
     if (speed.baud == baud) return speed.code;
   }
   return std::nullopt;

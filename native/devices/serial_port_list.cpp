@@ -44,7 +44,7 @@ std::expected<std::vector<std::string>, std::string> serialPortsIn(const fs::pat
 std::expected<std::vector<std::string>, std::string> listSerialPorts() {
   auto ports = serialPortsIn("/sys/class/tty");
   if (!ports) return ports;
-  const char* extra = std::getenv(kExtraSerialPortsVariable);
+  const char* extra = std::getenv(EXTRA_SERIAL_PORTS_VARIABLE);
   if (extra == nullptr) return ports;
   for (const auto piece : std::string_view(extra) | std::views::split(':')) {
     std::string path(piece.begin(), piece.end());

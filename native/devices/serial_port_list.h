@@ -11,7 +11,7 @@ namespace quarlon::scale {
  * Extra device paths, separated by ':', listed after the machine's own ports.
  * The tests (native and desktop) use it to offer pseudo-terminals as scales.
  */
-inline constexpr const char* kExtraSerialPortsVariable = "QUARLON_EXTRA_SERIAL_PORTS";
+inline constexpr const char* EXTRA_SERIAL_PORTS_VARIABLE = "QUARLON_EXTRA_SERIAL_PORTS";
 
 /** The serial devices of a sysfs tty class folder as /dev paths, sorted by name. */
 std::expected<std::vector<std::string>, std::string> serialPortsIn(const std::filesystem::path& ttyClassDir);

@@ -11,9 +11,9 @@ std::expected<AppContext, std::string> buildAppContext() {
   if (!start) return std::unexpected("the start document is missing from the asset table");
   if (!assets::decompress(*start)) return std::unexpected("the start document in the asset table is corrupt");
   return AppContext{AppConfig{
-      .productName = build::kProductName,
+      .productName = build::PRODUCT_NAME,
       .version = std::string(update::runningVersion()),
-      .appId = build::kAppId,
+      .appId = build::APP_ID,
       .title = "Quarlon WMS — Packtisch",
       .width = 1320,
       .height = 860,

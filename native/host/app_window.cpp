@@ -12,8 +12,8 @@ namespace {
 
 /** Web data (page storage for the per-device store) lives in the application's data folder. */
 WebKitWebsiteDataManager* createDataManager() {
-  g_autofree gchar* dataDir = g_build_filename(g_get_user_data_dir(), build::kAppId, "webview", nullptr);
-  g_autofree gchar* cacheDir = g_build_filename(g_get_user_cache_dir(), build::kAppId, "webview", nullptr);
+  g_autofree gchar* dataDir = g_build_filename(g_get_user_data_dir(), build::APP_ID, "webview", nullptr);
+  g_autofree gchar* cacheDir = g_build_filename(g_get_user_cache_dir(), build::APP_ID, "webview", nullptr);
   return webkit_website_data_manager_new("base-data-directory", dataDir, "base-cache-directory", cacheDir, nullptr);
 }
 

@@ -37,10 +37,10 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
 }  // namespace
 
 void registerAssetScheme(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, kAppScheme, serve, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, APP_SCHEME, serve, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
+  webkit_security_manager_register_uri_scheme_as_secure(security, APP_SCHEME);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, APP_SCHEME);
 }
 
 }  // namespace quarlon

@@ -4,7 +4,7 @@
 namespace quarlon {
 
 /** The window's own URI scheme; the application lives at quarlon://app/. */
-inline constexpr const char* kAppScheme = "quarlon";
+inline constexpr const char* APP_SCHEME = "quarlon";
 
 /** Serves every document of the scheme from the compiled-in asset table. */
 void registerAssetScheme(WebKitWebContext* context);

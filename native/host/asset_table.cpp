@@ -22,7 +22,7 @@ ResolvedAsset resolve(std::string_view path) {
 }
 
 std::string_view contentTypeFor(std::string_view key) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> TYPES{{
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
       {".mjs", "text/javascript; charset=utf-8"},
@@ -42,7 +42,7 @@ std::string_view contentTypeFor(std::string_view key) {
   const auto dot = key.rfind('.');
   if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
     const auto ext = key.substr(dot);
-    for (const auto& [suffix, type] : kTypes) {
+    for (const auto& [suffix, type] : TYPES) {
       if (suffix == ext) return type;
     }
   }

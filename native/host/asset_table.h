@@ -19,8 +19,8 @@ struct CompressedAsset {
 };
 
 // Defined in the generated sources.
-extern const CompressedAsset kCompressedAssets[];
-extern const std::size_t kCompressedAssetCount;
+extern const CompressedAsset COMPRESSED_ASSETS[];
+extern const std::size_t COMPRESSED_ASSET_COUNT;
 
 /** Exact lookup: one hash, one comparison. */
 std::optional<CompressedAsset> findCompressed(std::string_view key);

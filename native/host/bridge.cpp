@@ -75,7 +75,7 @@ std::expected<http::Request, std::string> decodeRequest(const Json& json) {
 Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispatcher, http::Transport& transport)
     : window_(window), view_(view), dispatcher_(dispatcher), transport_(transport) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandlerName, nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, BRIDGE_HANDLER_NAME, nullptr);
   messages_ = SignalConnection(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
 }
 
@@ -103,7 +103,7 @@ gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 bool Bridge::fromOwnApplication() const {
   const gchar* uri = webkit_web_view_get_uri(view_);
-  return uri != nullptr && g_str_has_prefix(uri, (std::string(kAppOrigin) + "/").c_str());
+  return uri != nullptr && g_str_has_prefix(uri, (std::string(APP_ORIGIN) + "/").c_str());
 }
 
 void Bridge::handle(const Json& message, Answer answer) {

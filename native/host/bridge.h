@@ -14,7 +14,7 @@
 namespace quarlon {
 
 /** Page URLs the bridge answers; anything else the web view shows gets no access. */
-inline constexpr const char* kAppOrigin = "quarlon://app";
+inline constexpr const char* APP_ORIGIN = "quarlon://app";
 
 class Bridge {
  public:

@@ -9,7 +9,7 @@ namespace {
 // Every message is one JSON text; every answer is one JSON text or a rejection
 // carrying the error text. Native code pushes channel values and window events
 // by calling __deliver and __resized.
-constexpr std::string_view kScript = R"JS(
+constexpr std::string_view SCRIPT = R"JS(
 (() => {
   if (window.__QUARLON__) return;
   const handler = window.webkit.messageHandlers.quarlon;
@@ -77,7 +77,7 @@ constexpr std::string_view kScript = R"JS(
 }  // namespace
 
 std::string bridgeScript(std::string_view version) {
-  std::string script(kScript);
+  std::string script(SCRIPT);
   const std::string_view placeholder = "__VERSION__";
   script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(std::string(version)).dump());
   return script;

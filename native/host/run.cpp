@@ -28,7 +28,7 @@ namespace quarlon {
 
 namespace {
 
-constexpr std::size_t kStartupStackBytes = 8 * 1024 * 1024;
+constexpr std::size_t STARTUP_STACK_BYTES = 8 * 1024 * 1024;
 
 [[noreturn]] void fail(const char* message, int status) {
   std::fprintf(stderr, "%s\n", message);
@@ -42,7 +42,7 @@ std::expected<AppContext, std::string> buildContextOnStartupThread() {
   } job;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kStartupStackBytes);
+  pthread_attr_setstacksize(&attributes, STARTUP_STACK_BYTES);
   pthread_t thread;
   const int created = pthread_create(
       &thread, &attributes,
@@ -104,7 +104,7 @@ bool hasFlag(int argc, char** argv, std::string_view flag) {
 
 int run(int argc, char** argv) {
   if (hasFlag(argc, argv, "--version")) {
-    std::printf("%s %s\n", build::kProductName, std::string(update::runningVersion()).c_str());
+    std::printf("%s %s\n", build::PRODUCT_NAME, std::string(update::runningVersion()).c_str());
     return 0;
   }
   // Taken before the toolkit consumes its options: a restart passes them on unchanged.
@@ -114,7 +114,7 @@ int run(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) {
     fail("running the application failed: no display (set DISPLAY, or start under Xvfb)", EXIT_FAILURE);
   }
-  g_autoptr(GtkApplication) app = gtk_application_new(build::kAppId, G_APPLICATION_NON_UNIQUE);
+  g_autoptr(GtkApplication) app = gtk_application_new(build::APP_ID, G_APPLICATION_NON_UNIQUE);
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
   host->automation = hasFlag(argc, argv, "--automation");

@@ -8,11 +8,11 @@
 namespace quarlon::secrets {
 namespace {
 
-constexpr const char* kService = "quarlon-wms";
+constexpr const char* SERVICE = "quarlon-wms";
 
 // Items are found by service and account alone, so an item created outside the
 // program (e.g. with secret-tool) under the same attributes is the same item.
-const SecretSchema kSchema = {
+const SecretSchema SCHEMA = {
     "de.quarlon.wms.Credential",
     SECRET_SCHEMA_DONT_MATCH_NAME,
     {
@@ -33,15 +33,15 @@ using Password = std::unique_ptr<gchar, PasswordDeleter>;
 // store a truncated secret or address another item.
 bool hasEmbeddedNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-constexpr const char* kNulKeyError = "Der Schlüssel enthält ein Nullzeichen.";
-constexpr const char* kNulValueError = "Der Wert enthält ein Nullzeichen.";
+constexpr const char* NUL_KEY_ERROR = "Der Schlüssel enthält ein Nullzeichen.";
+constexpr const char* NUL_VALUE_ERROR = "Der Wert enthält ein Nullzeichen.";
 
 }  // namespace
 
 std::expected<std::optional<std::string>, std::string> get(const std::string& key) {
-  if (hasEmbeddedNul(key)) return std::unexpected(kNulKeyError);
+  if (hasEmbeddedNul(key)) return std::unexpected(NUL_KEY_ERROR);
   g_autoptr(GError) error = nullptr;
-  Password password(secret_password_lookup_sync(&kSchema, nullptr, &error, "service", kService,
+  Password password(secret_password_lookup_sync(&SCHEMA, nullptr, &error, "service", SERVICE,
                                                 "account", key.c_str(), nullptr));
   if (error) return std::unexpected(error->message);
   if (!password) return std::nullopt;
@@ -49,12 +49,12 @@ std::expected<std::optional<std::string>, std::string> get(const std::string& ke
 }
 
 std::expected<void, std::string> set(const std::string& key, const std::string& value) {
-  if (hasEmbeddedNul(key)) return std::unexpected(kNulKeyError);
-  if (hasEmbeddedNul(value)) return std::unexpected(kNulValueError);
+  if (hasEmbeddedNul(key)) return std::unexpected(NUL_KEY_ERROR);
+  if (hasEmbeddedNul(value)) return std::unexpected(NUL_VALUE_ERROR);
   g_autoptr(GError) error = nullptr;
   g_autofree gchar* label = g_strdup_printf("Quarlon WMS: %s", key.c_str());
-  if (!secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT, label, value.c_str(),
-                                  nullptr, &error, "service", kService, "account", key.c_str(),
+  if (!secret_password_store_sync(&SCHEMA, SECRET_COLLECTION_DEFAULT, label, value.c_str(),
+                                  nullptr, &error, "service", SERVICE, "account", key.c_str(),
                                   nullptr)) {
     return std::unexpected(error ? error->message : "Das Geheimnis wurde nicht gespeichert.");
   }
@@ -62,10 +62,10 @@ std::expected<void, std::string> set(const std::string& key, const std::string& 
 }
 
 std::expected<void, std::string> remove(const std::string& key) {
-  if (hasEmbeddedNul(key)) return std::unexpected(kNulKeyError);
+  if (hasEmbeddedNul(key)) return std::unexpected(NUL_KEY_ERROR);
   g_autoptr(GError) error = nullptr;
   // FALSE without an error means there was no item, which counts as removed.
-  secret_password_clear_sync(&kSchema, nullptr, &error, "service", kService, "account",
+  secret_password_clear_sync(&SCHEMA, nullptr, &error, "service", SERVICE, "account",
                              key.c_str(), nullptr);
   if (error) return std::unexpected(error->message);
   return {};

@@ -38,7 +38,7 @@ std::string configuredApiBaseUrl(std::optional<std::string_view> environmentValu
 std::string apiBaseUrlFromEnvironment() {
   const char* value = std::getenv("WMS_API_BASE_URL");
   return configuredApiBaseUrl(value ? std::optional<std::string_view>(value) : std::nullopt,
-                              build::kDefaultApiBaseUrl);
+                              build::DEFAULT_API_BASE_URL);
 }
 
 }  // namespace quarlon

@@ -60,9 +60,9 @@ void inBackground(std::function<CommandResult()> work, UpdateService::Answer ans
 }  // namespace
 
 std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSettings() {
-  const std::string manifestUrl = setting(build::kUpdateManifestUrl, "QUARLON_TEST_UPDATE_MANIFEST_URL");
+  const std::string manifestUrl = setting(build::UPDATE_MANIFEST_URL, "QUARLON_TEST_UPDATE_MANIFEST_URL");
   if (!update::isHttpsUrl(manifestUrl)) return std::unexpected("the update manifest URL must be https: " + manifestUrl);
-  const auto key = update::parsePublicKey(setting(build::kUpdatePublicKey, "QUARLON_TEST_UPDATE_PUBLIC_KEY"));
+  const auto key = update::parsePublicKey(setting(build::UPDATE_PUBLIC_KEY, "QUARLON_TEST_UPDATE_PUBLIC_KEY"));
   if (!key) return std::unexpected("the update public key is unusable: " + key.error());
   const update::DownloadOptions options{.caFile = setting("", "QUARLON_TEST_UPDATE_CA_FILE")};
   return std::make_shared<update::Updater>(update::UpdaterConfig{

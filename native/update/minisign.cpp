@@ -10,8 +10,8 @@ namespace quarlon::update {
 
 namespace {
 
-constexpr std::string_view kUntrusted = "untrusted comment:";
-constexpr std::string_view kTrusted = "trusted comment: ";
+constexpr std::string_view UNTRUSTED = "untrusted comment:";
+constexpr std::string_view TRUSTED = "trusted comment: ";
 
 std::optional<std::vector<std::uint8_t>> fromBase64(std::string_view text) {
   std::vector<std::uint8_t> bytes(text.size());
@@ -54,14 +54,14 @@ void copyTo(std::array<std::uint8_t, N>& target, const std::uint8_t* source) {
 std::expected<PublicKey, std::string> parsePublicKey(std::string_view text) {
   text = trim(text);
   std::string decoded;
-  if (!text.starts_with(kUntrusted)) {
+  if (!text.starts_with(UNTRUSTED)) {
     const auto file = fromBase64(text);
     if (!file) return std::unexpected("public key is neither a key file nor Base64 of one");
     decoded.assign(file->begin(), file->end());
     text = decoded;
   }
   const auto parts = lines(text);
-  if (parts.size() != 2 || !parts[0].starts_with(kUntrusted)) return std::unexpected("public key file is malformed");
+  if (parts.size() != 2 || !parts[0].starts_with(UNTRUSTED)) return std::unexpected("public key file is malformed");
   const auto key = fromBase64(trim(parts[1]));
   if (!key || key->size() != 42) return std::unexpected("public key line is malformed");
   if ((*key)[0] != 'E' || (*key)[1] != 'd') return std::unexpected("public key algorithm is not Ed25519");
@@ -73,7 +73,7 @@ std::expected<PublicKey, std::string> parsePublicKey(std::string_view text) {
 
 std::expected<Signature, std::string> parseSignature(std::string_view text) {
   const auto parts = lines(text);
-  if (parts.size() != 4 || !parts[0].starts_with(kUntrusted) || !parts[2].starts_with(kTrusted)) {
+  if (parts.size() != 4 || !parts[0].starts_with(UNTRUSTED) || !parts[2].starts_with(TRUSTED)) {
     return std::unexpected("signature file is malformed");
   }
   const auto line = fromBase64(trim(parts[1]));
@@ -86,7 +86,7 @@ std::expected<Signature, std::string> parseSignature(std::string_view text) {
   }
   copyTo(result.keyId, line->data() + 2);
   copyTo(result.signature, line->data() + 10);
-  result.trustedComment = std::string(parts[2].substr(kTrusted.size()));
+  result.trustedComment = std::string(parts[2].substr(TRUSTED.size()));
   const auto global = fromBase64(trim(parts[3]));
   if (!global || global->size() != 64) return std::unexpected("trusted comment signature is malformed");
   copyTo(result.globalSignature, global->data());
@@ -119,11 +119,11 @@ std::expected<void, std::string> verify(const PublicKey& key, const Signature& s
 }
 
 std::string keyIdText(const KeyId& id) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char HEX[] = "0123456789ABCDEF";
   std::string text;
   for (auto it = id.rbegin(); it != id.rend(); ++it) {
-    text += kHex[*it >> 4];
-    text += kHex[*it & 0xF];
+    text += HEX[*it >> 4];
+    text += HEX[*it & 0xF];
   }
   return text;
 }

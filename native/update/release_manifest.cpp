@@ -18,8 +18,8 @@ std::string optionalText(const Json& object, const char* name) {
 }  // namespace
 
 bool isHttpsUrl(std::string_view url) {
-  constexpr std::string_view kScheme = "https://";
-  return url.size() > kScheme.size() && url.substr(0, kScheme.size()) == kScheme;
+  constexpr std::string_view SCHEME = "https://";
+  return url.size() > SCHEME.size() && url.substr(0, SCHEME.size()) == SCHEME;
 }
 
 std::expected<Release, std::string> parseManifest(std::string_view json) {

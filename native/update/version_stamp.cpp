@@ -15,22 +15,22 @@ namespace quarlon::update {
 
 namespace {
 
-constexpr std::size_t kMarkerLength = 17;  // "\x7fquarlon-version:"
+constexpr std::size_t MARKER_LENGTH = 17;  // "\x7fquarlon-version:"
 
 /** Taken from the stamp itself, so the marker occurs exactly once in the executable. */
-std::string_view marker() { return std::string_view(quarlon_version_stamp, kMarkerLength); }
+std::string_view marker() { return std::string_view(quarlon_version_stamp, MARKER_LENGTH); }
 
 }  // namespace
 
 std::string_view runningVersion() {
-  const char* version = quarlon_version_stamp + kMarkerLength;
-  return std::string_view(version, strnlen(version, sizeof quarlon_version_stamp - kMarkerLength));
+  const char* version = quarlon_version_stamp + MARKER_LENGTH;
+  return std::string_view(version, strnlen(version, sizeof quarlon_version_stamp - MARKER_LENGTH));
 }
 
 std::optional<std::string> stampedVersion(std::string_view executable) {
   const std::size_t at = executable.find(marker());
   if (at == std::string_view::npos || executable.find(marker(), at + 1) != std::string_view::npos) return std::nullopt;
-  const std::string_view slot = executable.substr(at + kMarkerLength, sizeof quarlon_version_stamp - kMarkerLength);
+  const std::string_view slot = executable.substr(at + MARKER_LENGTH, sizeof quarlon_version_stamp - MARKER_LENGTH);
   return std::string(slot.substr(0, slot.find('\0')));
 }
 

@@ -15,7 +15,7 @@ using bridge::Command;
 using bridge::commandWithoutArgs;
 using bridge::Mode;
 
-const std::array kCommands{
+const std::array COMMANDS{
     Command{"secret_get", Mode::Sync, prepareSecretGet},
     Command{"secret_set", Mode::Sync, prepareSecretSet},
     Command{"secret_delete", Mode::Sync, prepareSecretDelete},
@@ -36,6 +36,6 @@ const std::array kCommands{
 
 }  // namespace
 
-std::span<const bridge::Command> commandTable() { return kCommands; }
+std::span<const bridge::Command> commandTable() { return COMMANDS; }
 
 }  // namespace quarlon

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kSavedAt = 1'700'000'000'000;
-constexpr std::uint64_t kExpiresAt = kSavedAt + kLabelTimeToLiveMs;
+constexpr std::uint64_t SAVED_AT = 1'700'000'000'000;
+constexpr std::uint64_t EXPIRES_AT = SAVED_AT + LABEL_TIME_TO_LIVE_MS;
 
 // Every store() is a new object on the same folder, as after a restart of the program.
 class LabelFileStoreTest : public testing::Test {
@@ -49,7 +49,7 @@ class LabelFileStoreTest : public testing::Test {
 
   std::optional<ScopedRemoval> scratch_;
   fs::path folder_;
-  std::uint64_t now_ = kSavedAt;
+  std::uint64_t now_ = SAVED_AT;
 };
 
 TEST_F(LabelFileStoreTest, SavingWritesTheLabelFileAndACompactSortedIndex) {
@@ -76,7 +76,7 @@ TEST_F(LabelFileStoreTest, ALabelIsLoadedWithItsDataAfterARestart) {
                             {"mime", "image/jpeg"},
                             {"format", "pdf"},
                             {"file_name", "A1.jpg"},
-                            {"expires_at", kExpiresAt},
+                            {"expires_at", EXPIRES_AT},
                             {"size_bytes", 11},
                             {"data_base64", encodeBase64("label bytes")}}));
 }
@@ -95,16 +95,16 @@ TEST_F(LabelFileStoreTest, SavingAgainRenewsTheEntryAndLeavesAFileOfAnotherTypeB
   const auto loaded = store().load("A1").value();
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->at("file_name"), "A1.zpl");
-  EXPECT_EQ(loaded->at("expires_at"), kExpiresAt + 1000);
+  EXPECT_EQ(loaded->at("expires_at"), EXPIRES_AT + 1000);
   EXPECT_EQ(files(), (std::set<std::string>{"A1.pdf", "A1.zpl", "index.json"}));
 }
 
 TEST_F(LabelFileStoreTest, ALabelExpiresAtExactlyItsExpiryTime) {
   save("A1", "label");
-  now_ = kExpiresAt - 1;
+  now_ = EXPIRES_AT - 1;
   EXPECT_TRUE(store().load("A1").value());
 
-  now_ = kExpiresAt;
+  now_ = EXPIRES_AT;
   EXPECT_EQ(store().load("A1").value(), std::nullopt);
   EXPECT_EQ(files(), std::set<std::string>{"index.json"});
   EXPECT_EQ(index(), "{}");
@@ -129,7 +129,7 @@ TEST_F(LabelFileStoreTest, ListingIsSortedByOrderIdWithoutDataAndDropsExpiredLab
   for (const char* id : {"b", "A", "a", "9", "10"}) save(id, id);
   now_ += 1;
   save("late", "late");
-  now_ = kExpiresAt;  // everything but "late" has expired
+  now_ = EXPIRES_AT;  // everything but "late" has expired
 
   const auto listed = store().list();
   ASSERT_TRUE(listed) << listed.error();
@@ -137,7 +137,7 @@ TEST_F(LabelFileStoreTest, ListingIsSortedByOrderIdWithoutDataAndDropsExpiredLab
   EXPECT_EQ(listed->at(0).at("order_id"), "late");
   EXPECT_EQ(files(), (std::set<std::string>{"index.json", "late.pdf"}));
 
-  now_ = kSavedAt;
+  now_ = SAVED_AT;
   for (const char* id : {"b", "A", "a", "9", "10"}) save(id, id);
   std::vector<std::string> order;
   const auto labels = store().list();
@@ -178,7 +178,7 @@ TEST_F(LabelFileStoreTest, CleanupCountsTheExpiredLabelsAndAlwaysWritesTheIndex)
   withBadExpiry["D4"] = {{"expires_at", "123"}, {"file_name", "D4.pdf"}};
   writeBytes(folder_ / "index.json", withBadExpiry.dump());
   writeBytes(folder_ / "D4.pdf", "d");
-  now_ = kExpiresAt;
+  now_ = EXPIRES_AT;
   EXPECT_EQ(store().cleanup().value(), 3u);
   EXPECT_EQ(files(), (std::set<std::string>{"C3.pdf", "index.json"}));
   EXPECT_EQ(Json::parse(index()).size(), 1u);

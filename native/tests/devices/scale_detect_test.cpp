@@ -10,11 +10,11 @@ using testing::deLine;
 using testing::PtyScale;
 
 /** Never a scale line: text without a weight, and a line that reads as KCP but is not valid text. */
-const std::string kGarbage = "hello world\r\n\xff\xfe 12.5 g\r\n\x01\x02\x03";
+const std::string GARBAGE = "hello world\r\n\xff\xfe 12.5 g\r\n\x01\x02\x03";
 
 TEST(ScaleDetection, FindsTheOnePortWithAScaleAndWritesToNone) {
   PtyScale silent, garbage, scale;
-  garbage.sendContinuously(kGarbage);
+  garbage.sendContinuously(GARBAGE);
   scale.sendContinuously(deLine("0.870", "g"));
 
   const auto detected = detectScale({silent.port(), garbage.port(), scale.port()});
@@ -37,7 +37,7 @@ TEST(ScaleDetection, HearsAKcpScale) {
 
 TEST(ScaleDetection, NoScaleOnSilentNoisyOrAbsentPortsGivesNone) {
   PtyScale silent, garbage;
-  garbage.sendContinuously(kGarbage);
+  garbage.sendContinuously(GARBAGE);
   const auto detected = detectScale({silent.port(), garbage.port(), "/dev/no-such-scale"});
   ASSERT_TRUE(detected) << detected.error();
   EXPECT_FALSE(*detected);

@@ -24,7 +24,7 @@ class TtyClassFolder : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(root_);
-    ::unsetenv(kExtraSerialPortsVariable);
+    ::unsetenv(EXTRA_SERIAL_PORTS_VARIABLE);
   }
 
   void addTty(const std::string& name, bool hasDevice, const char* portType = nullptr) {
@@ -55,7 +55,7 @@ TEST_F(TtyClassFolder, AMissingFolderIsAnError) {
 TEST_F(TtyClassFolder, ExtraPortsFromTheEnvironmentFollowTheMachinesOwnOnce) {
   const auto own = listSerialPorts();
   ASSERT_TRUE(own) << own.error();
-  ::setenv(kExtraSerialPortsVariable, "/dev/pts/7::/tmp/scale:/dev/pts/7", 1);
+  ::setenv(EXTRA_SERIAL_PORTS_VARIABLE, "/dev/pts/7::/tmp/scale:/dev/pts/7", 1);
   auto ports = *own;
   ports.push_back("/dev/pts/7");
   ports.push_back("/tmp/scale");

@@ -12,7 +12,7 @@
 namespace quarlon {
 namespace {
 
-constexpr const char* kDefault = "https://default.example";
+constexpr const char* DEFAULT = "https://default.example";
 
 struct AddressCase {
   const char* name;
@@ -25,7 +25,7 @@ struct AddressCase {
 class ConfiguredApiBaseUrl : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(ConfiguredApiBaseUrl, NormalisesOrFallsBack) {
-  EXPECT_EQ(configuredApiBaseUrl(GetParam().environmentValue, kDefault), GetParam().expected);
+  EXPECT_EQ(configuredApiBaseUrl(GetParam().environmentValue, DEFAULT), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,43 +39,43 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"InnerSlashesAndPathKept", " http://127.0.0.1:5173/wms/api/ ",
                     "http://127.0.0.1:5173/wms/api"},
         AddressCase{"NonAsciiHostKept", "https://lager-süd.example", "https://lager-süd.example"},
-        AddressCase{"Unset", std::nullopt, kDefault},
-        AddressCase{"Empty", "", kDefault},
-        AddressCase{"BlanksOnly", " \t \n ", kDefault},
-        AddressCase{"SingleSlash", "/", kDefault},
-        AddressCase{"SlashesInsideBlanks", "  ///  ", kDefault},
-        AddressCase{"InvalidUtf8", "https://wms.example.com/\xff\xfe", kDefault},
-        AddressCase{"TruncatedUtf8Sequence", "https://wms.example.com\xc3", kDefault}),
+        AddressCase{"Unset", std::nullopt, DEFAULT},
+        AddressCase{"Empty", "", DEFAULT},
+        AddressCase{"BlanksOnly", " \t \n ", DEFAULT},
+        AddressCase{"SingleSlash", "/", DEFAULT},
+        AddressCase{"SlashesInsideBlanks", "  ///  ", DEFAULT},
+        AddressCase{"InvalidUtf8", "https://wms.example.com/\xff\xfe", DEFAULT},
+        AddressCase{"TruncatedUtf8Sequence", "https://wms.example.com\xc3", DEFAULT}),
     [](const testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 // Restores WMS_API_BASE_URL as it was before the test.
 class ApiBaseUrlFromEnvironment : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* value = std::getenv(kVariable)) saved_ = value;
+    if (const char* value = std::getenv(VARIABLE)) saved_ = value;
   }
   void TearDown() override {
     if (saved_) {
-      setenv(kVariable, saved_->c_str(), 1);
+      setenv(VARIABLE, saved_->c_str(), 1);
     } else {
-      unsetenv(kVariable);
+      unsetenv(VARIABLE);
     }
   }
-  static constexpr const char* kVariable = "WMS_API_BASE_URL";
+  static constexpr const char* VARIABLE = "WMS_API_BASE_URL";
 
  private:
   std::optional<std::string> saved_;
 };
 
 TEST_F(ApiBaseUrlFromEnvironment, ReadsTheVariableOnEveryCall) {
-  setenv(kVariable, " https://first.example/ ", 1);
+  setenv(VARIABLE, " https://first.example/ ", 1);
   EXPECT_EQ(apiBaseUrlFromEnvironment(), "https://first.example");
 
-  setenv(kVariable, "https://second.example", 1);
+  setenv(VARIABLE, "https://second.example", 1);
   EXPECT_EQ(apiBaseUrlFromEnvironment(), "https://second.example");
 
-  unsetenv(kVariable);
-  EXPECT_EQ(apiBaseUrlFromEnvironment(), build::kDefaultApiBaseUrl);
+  unsetenv(VARIABLE);
+  EXPECT_EQ(apiBaseUrlFromEnvironment(), build::DEFAULT_API_BASE_URL);
 }
 
 }  // namespace

@@ -33,14 +33,14 @@ struct Recorded {
   }
 };
 
-const DownloadOptions kLoopback{.httpsOnly = false};
+const DownloadOptions LOOPBACK{.httpsOnly = false};
 
 TEST(PackageDownload, ProgressEventsAddUpToThePackageSize) {
   LoopbackServer server;
   const std::string package(300'000, 'p');
   auto peer = serveOnce(server, test::httpResponse(200, "OK", {}, package));
   Recorded recorded;
-  const auto body = download(server.url("/p"), kLoopback, recorded.sink());
+  const auto body = download(server.url("/p"), LOOPBACK, recorded.sink());
   peer.join();
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(*body, package);
@@ -56,7 +56,7 @@ TEST(PackageDownload, WithoutALengthStartedCarriesZero) {
   LoopbackServer server;
   auto peer = serveOnce(server, test::chunkedHead(200, "OK", {}) + test::httpChunk("abc") + test::httpChunk(""));
   Recorded recorded;
-  const auto body = download(server.url("/p"), kLoopback, recorded.sink());
+  const auto body = download(server.url("/p"), LOOPBACK, recorded.sink());
   peer.join();
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(std::get<DownloadStarted>(recorded.events.front()).contentLength, 0u);
@@ -77,7 +77,7 @@ TEST(PackageDownload, FailsWithoutFinishedForShortBodiesErrorsAndOversizedPackag
     LoopbackServer server;
     auto peer = serveOnce(server, c.response);
     Recorded recorded;
-    DownloadOptions options = kLoopback;
+    DownloadOptions options = LOOPBACK;
     options.maxBytes = c.maxBytes;
     const auto body = download(server.url("/p"), options, recorded.sink());
     peer.join();

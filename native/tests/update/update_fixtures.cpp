@@ -12,8 +12,8 @@ namespace quarlon::test {
 
 namespace {
 
-constexpr std::string_view kMarker = "\x7fquarlon-version:";
-constexpr std::size_t kSlotLength = 48 - kMarker.size();
+constexpr std::string_view MARKER = "\x7fquarlon-version:";
+constexpr std::size_t SLOT_LENGTH = 48 - MARKER.size();
 
 void runOrThrow(const std::string& commandLine) {
   if (std::system(commandLine.c_str()) != 0) throw std::runtime_error("command failed: " + commandLine);
@@ -61,11 +61,11 @@ std::string sign(const TestKey& key, std::string_view bytes, bool legacy) {
 }
 
 std::string withVersion(std::string executable, std::string_view version) {
-  const std::size_t at = executable.find(kMarker);
-  if (at == std::string::npos || version.size() >= kSlotLength) throw std::runtime_error("no version stamp");
+  const std::size_t at = executable.find(MARKER);
+  if (at == std::string::npos || version.size() >= SLOT_LENGTH) throw std::runtime_error("no version stamp");
   std::string slot(version);
-  slot.resize(kSlotLength, '\0');
-  executable.replace(at + kMarker.size(), kSlotLength, slot);
+  slot.resize(SLOT_LENGTH, '\0');
+  executable.replace(at + MARKER.size(), SLOT_LENGTH, slot);
   return executable;
 }
 

@@ -30,7 +30,7 @@ TEST(VersionOrder, OnlyStrictlyNewerWellFormedVersionsCount) {
   }
 }
 
-constexpr const char* kSignature = "untrusted comment: x\nRUQ=\ntrusted comment: t\nAAAA\n";
+constexpr const char* SIGNATURE = "untrusted comment: x\nRUQ=\ntrusted comment: t\nAAAA\n";
 
 struct ManifestCase {
   std::string json;
@@ -38,7 +38,7 @@ struct ManifestCase {
 };
 
 TEST(ReleaseManifest, ReadsFieldsAndRefusesWhatCannotBeInstalled) {
-  const auto manifest = [](std::string version, std::string url, std::string signature = kSignature) {
+  const auto manifest = [](std::string version, std::string url, std::string signature = SIGNATURE) {
     return nlohmann::json{{"version", version}, {"url", url}, {"signature", signature}, {"notes", "n"}}.dump();
   };
   const ManifestCase cases[] = {
@@ -70,15 +70,15 @@ TEST(ReleaseManifest, ReadsFieldsAndRefusesWhatCannotBeInstalled) {
 }
 
 // A key made once with `minisign -G`; its secret half was never kept.
-constexpr const char* kKeyFile =
+constexpr const char* KEY_FILE =
     "untrusted comment: minisign public key F588BE8958DA8377\n"
     "RWR3g9pYib6I9emoFdp6cR7yDip9ib6Zs4MccLFQUtfnlwSCKbuHYh8E\n";
-constexpr const char* kKeySetting =
+constexpr const char* KEY_SETTING =
     "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgRjU4OEJFODk1OERBODM3NwpSV1IzZzlwWWliNkk5ZW1vRmRwNmNSN3lE"
     "aXA5aWI2WnM0TWNjTEZRVXRmbmx3U0NLYnVIWWg4RQo=";
 
 TEST(MinisignKey, ReadsTheKeyFileAndItsBase64FormWithTheKeyId) {
-  for (const char* text : {kKeyFile, kKeySetting}) {
+  for (const char* text : {KEY_FILE, KEY_SETTING}) {
     const auto key = parsePublicKey(text);
     ASSERT_TRUE(key) << key.error();
     EXPECT_EQ(keyIdText(key->keyId), "F588BE8958DA8377");

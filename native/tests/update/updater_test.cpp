@@ -19,8 +19,8 @@ namespace quarlon::update {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kManifestUrl = "https://releases.test/latest.json";
-constexpr const char* kPackageUrl = "https://releases.test/quarlon_wms";
+constexpr const char* MANIFEST_URL = "https://releases.test/latest.json";
+constexpr const char* PACKAGE_URL = "https://releases.test/quarlon_wms";
 
 class UpdaterTest : public ::testing::Test {
  protected:
@@ -38,15 +38,15 @@ class UpdaterTest : public ::testing::Test {
   }
 
   void publish(const std::string& version, const std::string& package, const std::string& signature) {
-    host[kManifestUrl] = nlohmann::json{{"version", version}, {"date", "2025-03-01"}, {"notes", "Neu: Journal"},
-                                        {"url", kPackageUrl}, {"signature", signature}}
+    host[MANIFEST_URL] = nlohmann::json{{"version", version}, {"date", "2025-03-01"}, {"notes", "Neu: Journal"},
+                                        {"url", PACKAGE_URL}, {"signature", signature}}
                              .dump();
-    host[kPackageUrl] = package;
+    host[PACKAGE_URL] = package;
   }
 
   Updater updater() {
     return Updater(UpdaterConfig{
-        .manifestUrl = kManifestUrl,
+        .manifestUrl = MANIFEST_URL,
         .publicKey = *parsePublicKey(maker.publicKeyText),
         .runningVersion = runningVersion,
         .executable = installed,
@@ -158,7 +158,7 @@ TEST_F(UpdaterTest, AFailedCheckFailsAndAPlainHttpPackageIsNeverOffered) {
   EXPECT_EQ(failed.error(), "404");
   const std::string package = test::withVersion(built, "99.0.0");
   publish("99.0.0", package, test::sign(maker, package));
-  host[kManifestUrl] = nlohmann::json{{"version", "99.0.0"}, {"url", "http://releases.test/quarlon_wms"},
+  host[MANIFEST_URL] = nlohmann::json{{"version", "99.0.0"}, {"url", "http://releases.test/quarlon_wms"},
                                       {"signature", test::sign(maker, package)}}
                            .dump();
   EXPECT_FALSE(updates.check());

@@ -32,7 +32,7 @@ class LabelFileCommands : public testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder()); }
 
   static std::filesystem::path folder() {
-    return std::filesystem::path(dataHome_->path()) / build::kAppId / "labels";
+    return std::filesystem::path(dataHome_->path()) / build::APP_ID / "labels";
   }
 
   // All label commands are synchronous: the answer is there when dispatch returns.

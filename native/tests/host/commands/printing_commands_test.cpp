@@ -19,10 +19,10 @@ using bridge::CommandResult;
 using bridge::Dispatcher;
 using bridge::Json;
 
-constexpr const char* kRawQueue = "Label_Raw";
-constexpr const char* kPdfQueue = "Office_PDF";
-constexpr const char* kPausedQueue = "Paused_Queue";
-constexpr const char* kRejectingQueue = "Rejecting_Queue";
+constexpr const char* RAW_QUEUE = "Label_Raw";
+constexpr const char* PDF_QUEUE = "Office_PDF";
+constexpr const char* PAUSED_QUEUE = "Paused_Queue";
+constexpr const char* REJECTING_QUEUE = "Rejecting_Queue";
 
 /** One cupsd for the whole program, and a temporary folder of its own for the print jobs' files. */
 class PrintingEnvironment : public testing::Environment {
@@ -30,12 +30,12 @@ class PrintingEnvironment : public testing::Environment {
   void SetUp() override {
     auto started = cupsd.start();
     ASSERT_TRUE(started) << started.error();
-    for (const char* queue : {kRawQueue, kPdfQueue, kPausedQueue, kRejectingQueue}) {
+    for (const char* queue : {RAW_QUEUE, PDF_QUEUE, PAUSED_QUEUE, REJECTING_QUEUE}) {
       auto added = cupsd.addQueue(queue);
       ASSERT_TRUE(added) << added.error();
     }
     for (const auto& argv : std::vector<std::vector<std::string>>{
-             {"lpadmin", "-d", kPdfQueue}, {"cupsdisable", kPausedQueue}, {"cupsreject", kRejectingQueue}}) {
+             {"lpadmin", "-d", PDF_QUEUE}, {"cupsdisable", PAUSED_QUEUE}, {"cupsreject", REJECTING_QUEUE}}) {
       auto done = cupsd.administer(argv);
       ASSERT_TRUE(done) << done.error();
     }
@@ -102,19 +102,19 @@ TEST_F(PrintingCommands, ListPrintersReportsEveryQueueWithTheDefaultAndItsState)
 TEST_F(PrintingCommands, PrintRawDeliversTheBytesUnchanged) {
   std::string bytes = "^XA^CF0,40^FO40,40^FDQuarlon Test^FS^XZ\r\n";
   for (int value = 0; value < 256; ++value) bytes.push_back(static_cast<char>(value));
-  const auto jobsBefore = cupsd().jobIds(kRawQueue).size();
+  const auto jobsBefore = cupsd().jobIds(RAW_QUEUE).size();
 
-  EXPECT_EQ(call("print_raw", {{"printer", kRawQueue}, {"dataBase64", " " + encodeBase64(bytes) + "\n"}}).value(),
+  EXPECT_EQ(call("print_raw", {{"printer", RAW_QUEUE}, {"dataBase64", " " + encodeBase64(bytes) + "\n"}}).value(),
             Json(nullptr));
 
-  const auto job = newJob(kRawQueue, jobsBefore);
+  const auto job = newJob(RAW_QUEUE, jobsBefore);
   EXPECT_EQ(job.at("job-state"), "9") << "completed";
   EXPECT_EQ(job.at("job-name"), "WMS Versandlabel (ZPL)");
   EXPECT_EQ(job.at("document-format"), "application/vnd.cups-raw");
   for (const char* option : {"media", "print-scaling", "orientation-requested"}) {
     EXPECT_FALSE(job.contains(option)) << option << " must not be set on a raw job";
   }
-  EXPECT_EQ(readBytes(cupsd().outputFile(kRawQueue)), bytes);
+  EXPECT_EQ(readBytes(cupsd().outputFile(RAW_QUEUE)), bytes);
 }
 
 TEST_F(PrintingCommands, PdfJobsCarryTheTitleAndTheFiveOptions) {
@@ -133,12 +133,12 @@ TEST_F(PrintingCommands, PdfJobsCarryTheTitleAndTheFiveOptions) {
   };
   for (const auto& [settings, media, scaling, orientation] : cases) {
     SCOPED_TRACE(settings.dump());
-    const auto jobsBefore = cupsd().jobIds(kPdfQueue).size();
-    Json args = {{"printer", kPdfQueue}, {"dataBase64", encodeBase64(pdf)}};
+    const auto jobsBefore = cupsd().jobIds(PDF_QUEUE).size();
+    Json args = {{"printer", PDF_QUEUE}, {"dataBase64", encodeBase64(pdf)}};
     if (!settings.is_null()) args["settings"] = settings;
     EXPECT_EQ(call("print_pdf_silent", args).value(), Json(nullptr));
 
-    const auto job = newJob(kPdfQueue, jobsBefore);
+    const auto job = newJob(PDF_QUEUE, jobsBefore);
     EXPECT_EQ(job.at("job-state"), "9") << "completed";
     EXPECT_EQ(job.at("job-name"), "WMS Versandlabel");
     EXPECT_EQ(job.at("media"), media);
@@ -146,20 +146,20 @@ TEST_F(PrintingCommands, PdfJobsCarryTheTitleAndTheFiveOptions) {
     EXPECT_EQ(job.at("orientation-requested"), orientation);
     EXPECT_EQ(job.at("x-image-position"), "center");
     EXPECT_EQ(job.at("y-image-position"), "center");
-    EXPECT_EQ(readBytes(cupsd().outputFile(kPdfQueue)), pdf);
+    EXPECT_EQ(readBytes(cupsd().outputFile(PDF_QUEUE)), pdf);
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
   }
 }
 
 TEST_F(PrintingCommands, ACroppedLabelIsPrintedWithItsCropBox) {
-  const auto jobsBefore = cupsd().jobIds(kPdfQueue).size();
-  const Json args = {{"printer", kPdfQueue},
+  const auto jobsBefore = cupsd().jobIds(PDF_QUEUE).size();
+  const Json args = {{"printer", PDF_QUEUE},
                      {"dataBase64", encodeBase64(fixture("pdf/label-corner-a4.pdf"))},
                      {"settings", {{"cropWhitespace", true}}}};
   EXPECT_EQ(call("print_pdf_silent", args).value(), Json(nullptr));
 
-  EXPECT_EQ(newJob(kPdfQueue, jobsBefore).at("job-name"), "WMS Versandlabel");
-  const auto cropBox = pdfBox(readBytes(cupsd().outputFile(kPdfQueue)), "CropBox");
+  EXPECT_EQ(newJob(PDF_QUEUE, jobsBefore).at("job-name"), "WMS Versandlabel");
+  const auto cropBox = pdfBox(readBytes(cupsd().outputFile(PDF_QUEUE)), "CropBox");
   ASSERT_TRUE(cropBox);
   const std::array expected{24.0, 694.0, 186.0, 806.0};
   for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR((*cropBox)[i], expected[i], 0.05) << i;
@@ -167,18 +167,18 @@ TEST_F(PrintingCommands, ACroppedLabelIsPrintedWithItsCropBox) {
 }
 
 TEST_F(PrintingCommands, ABlankPageIsNotPrintedWhenItShouldBeCropped) {
-  const auto jobsBefore = cupsd().jobIds(kPdfQueue).size();
-  const Json args = {{"printer", kPdfQueue},
+  const auto jobsBefore = cupsd().jobIds(PDF_QUEUE).size();
+  const Json args = {{"printer", PDF_QUEUE},
                      {"dataBase64", encodeBase64(fixture("pdf/blank-a4.pdf"))},
                      {"settings", {{"cropWhitespace", true}}}};
   EXPECT_EQ(call("print_pdf_silent", args).error(), "Kein bedruckter PDF-Bereich erkannt.");
-  EXPECT_EQ(cupsd().jobIds(kPdfQueue).size(), jobsBefore);
+  EXPECT_EQ(cupsd().jobIds(PDF_QUEUE).size(), jobsBefore);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(PrintingCommands, APrinterNameMustMatchExactlyIncludingLetterCase) {
-  const auto rawJobs = cupsd().jobIds(kRawQueue).size();
-  const auto pdfJobs = cupsd().jobIds(kPdfQueue).size();
+  const auto rawJobs = cupsd().jobIds(RAW_QUEUE).size();
+  const auto pdfJobs = cupsd().jobIds(PDF_QUEUE).size();
   const std::string data = encodeBase64(fixture("pdf/label-corner-a4.pdf"));
   EXPECT_EQ(call("print_raw", {{"printer", "label_raw"}, {"dataBase64", data}}).error(),
             "Drucker nicht gefunden: label_raw");
@@ -186,32 +186,32 @@ TEST_F(PrintingCommands, APrinterNameMustMatchExactlyIncludingLetterCase) {
             "Drucker nicht gefunden: Label_Raw ");
   EXPECT_EQ(call("print_pdf_silent", {{"printer", "OFFICE_PDF"}, {"dataBase64", data}}).error(),
             "Drucker nicht gefunden: OFFICE_PDF");
-  EXPECT_EQ(cupsd().jobIds(kRawQueue).size(), rawJobs);
-  EXPECT_EQ(cupsd().jobIds(kPdfQueue).size(), pdfJobs);
+  EXPECT_EQ(cupsd().jobIds(RAW_QUEUE).size(), rawJobs);
+  EXPECT_EQ(cupsd().jobIds(PDF_QUEUE).size(), pdfJobs);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(PrintingCommands, InvalidBase64FailsBeforeAnythingIsSubmitted) {
-  const auto rawJobs = cupsd().jobIds(kRawQueue).size();
-  const auto pdfJobs = cupsd().jobIds(kPdfQueue).size();
+  const auto rawJobs = cupsd().jobIds(RAW_QUEUE).size();
+  const auto pdfJobs = cupsd().jobIds(PDF_QUEUE).size();
   for (const char* command : {"print_raw", "print_pdf_silent"}) {
-    const auto printer = std::string(command) == "print_raw" ? kRawQueue : kPdfQueue;
+    const auto printer = std::string(command) == "print_raw" ? RAW_QUEUE : PDF_QUEUE;
     EXPECT_EQ(call(command, {{"printer", printer}, {"dataBase64", "QUJ"}}).error(),
               "Label-Daten (base64) ungültig: Länge 3 ist kein Vielfaches von 4");
     EXPECT_EQ(call(command, {{"printer", printer}, {"dataBase64", "QU=D"}}).error(),
               "Label-Daten (base64) ungültig: ungültiges Zeichen an Position 2");
   }
-  EXPECT_EQ(cupsd().jobIds(kRawQueue).size(), rawJobs);
-  EXPECT_EQ(cupsd().jobIds(kPdfQueue).size(), pdfJobs);
+  EXPECT_EQ(cupsd().jobIds(RAW_QUEUE).size(), rawJobs);
+  EXPECT_EQ(cupsd().jobIds(PDF_QUEUE).size(), pdfJobs);
   EXPECT_EQ(leftovers(), std::vector<std::string>{});
 }
 
 TEST_F(PrintingCommands, ARefusedJobReportsThePrintingSystemsOwnText) {
   const std::string data = encodeBase64(fixture("pdf/label-corner-a4.pdf"));
   for (const char* command : {"print_raw", "print_pdf_silent"}) {
-    const auto result = call(command, {{"printer", kRejectingQueue}, {"dataBase64", data}});
+    const auto result = call(command, {{"printer", REJECTING_QUEUE}, {"dataBase64", data}});
     ASSERT_FALSE(result) << command;
-    EXPECT_NE(result.error().find(kRejectingQueue), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(REJECTING_QUEUE), std::string::npos) << result.error();
     EXPECT_NE(result.error().find("not accepting jobs"), std::string::npos) << result.error();
   }
   EXPECT_EQ(leftovers(), std::vector<std::string>{});

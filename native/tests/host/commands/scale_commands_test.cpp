@@ -104,8 +104,8 @@ TEST(ScaleCommands, InvalidSettingsFailWithTheirText) {
 
 /** Offers the test's pseudo-terminals as serial ports for the duration of a test. */
 struct ExtraPorts {
-  explicit ExtraPorts(const std::string& ports) { ::setenv(kExtraSerialPortsVariable, ports.c_str(), 1); }
-  ~ExtraPorts() { ::unsetenv(kExtraSerialPortsVariable); }
+  explicit ExtraPorts(const std::string& ports) { ::setenv(EXTRA_SERIAL_PORTS_VARIABLE, ports.c_str(), 1); }
+  ~ExtraPorts() { ::unsetenv(EXTRA_SERIAL_PORTS_VARIABLE); }
 };
 
 TEST(ScaleCommands, ListAndDetectIncludeTheExtraPorts) {
