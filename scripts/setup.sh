@@ -8,7 +8,7 @@ BUILD_DIR="${QUARLON_BUILD_DIR:-$ROOT/build}"
 export QUARLON_BUILD_DIR="$BUILD_DIR"
 
 APT_PACKAGES=(
-  build-essential cmake pkg-config gperf
+  build-essential cmake pkg-config gperf clang-format
   libwebkit2gtk-4.1-dev libgtk-3-dev libcurl4-openssl-dev libsecret-1-dev libbrotli-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils webkit2gtk-driver chromium
