@@ -27,7 +27,7 @@ const shell = createShell({
     onLogout: () => void session.logout(),
     onTenantBoundaryFailure: (error, response) => session.handleTenantBoundaryFailure(error, response),
     isSessionTransitionActive: () => sessionTransitions.activeKind() !== null,
-    switchWarehouseAndOpen: (warehouseId, orderId, route) => session.switchWarehouseAndOpen(warehouseId, orderId, route),
+    switchWarehouseAndOpen: (warehouseId, route, params) => session.switchWarehouseAndOpen(warehouseId, route, params),
     openTenantSwitcher: () => void session.openTenantSwitcher(),
     openWarehouseSwitcher: () => void session.openWarehouseSwitcher(),
     openJournal: () => void openJournalDialog(journalScope(sessionState)),

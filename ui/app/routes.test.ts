@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 import { hasIcon } from "../core/kit/icons.js";
 import { buildRegistry } from "../core/shell/registry.js";
 import type { View } from "../core/shell/view-contract.js";
+import { ARCHIVE_HEADING } from "../stations/packing/logic/order-opening.js";
 import { printerView } from "../stations/settings/printer-view.js";
 import { scaleView } from "../stations/settings/scale-view.js";
 import { DEFAULT_ROUTE, ROUTES } from "./routes.js";
@@ -16,6 +17,12 @@ describe("the route table", () => {
     expect(new Set(ids).size).toBe(ids.length);
     expect(ROUTES.filter((route) => !hasIcon(route.icon)).map((route) => route.id)).toEqual([]);
     expect(ids).toContain(DEFAULT_ROUTE);
+  });
+
+  it("heads the packing route after the shipping archive when it opens an order read-only", () => {
+    const pack = ROUTES.find((route) => route.id === "pack")!;
+    expect(pack.heading?.({ orderId: "o-42", mode: "readonly" })).toBe(ARCHIVE_HEADING);
+    expect(pack.heading?.({ orderId: "o-42" })).toBeNull();
   });
 
   it("places every tab after its group root, in the root's section", () => {

@@ -2,12 +2,13 @@
 // order, the section headings and the tab order. A route appears in the navigation once a station
 // area lists a view for it (areas.ts).
 import type { RouteInfo } from "../core/shell/route-info.js";
+import { packRouteHeading } from "../stations/packing/logic/order-opening.js";
 
 /** Opened when the location names no route, and in place of an unknown one. */
 export const DEFAULT_ROUTE = "orders";
 
 export const ROUTES: readonly RouteInfo[] = [
-  { id: "pack", section: "Betrieb", title: "Packtisch", subtitle: "Offene Aufträge · packen · Label drucken", icon: "pack" },
+  { id: "pack", section: "Betrieb", title: "Packtisch", subtitle: "Offene Aufträge · packen · Label drucken", icon: "pack", heading: packRouteHeading },
   { id: "picking", section: "Betrieb", title: "Kommissionierung", subtitle: "Wellen bilden · Laufweg abarbeiten", icon: "picking" },
   { id: "orders", section: "Betrieb", title: "Aufträge", subtitle: "Heute versendet · ansehen · Tracking/Label nachschlagen", icon: "orders" },
   { id: "returns-cases", section: "Betrieb", title: "Retouren", subtitle: "Kanal-/RMA-Fälle · empfangen · Zustand + Gewicht prüfen", icon: "returns-cases" },

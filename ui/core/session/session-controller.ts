@@ -5,6 +5,7 @@ import { deviceStore as defaultDeviceStore, type DeviceStore } from "../storage/
 import { store as defaultStore, type SessionStore } from "../storage/session-store.js";
 import { getSavedWarehouseId, setSavedWarehouseId } from "../warehouses/saved-warehouse.js";
 import { warehouseCache, type WarehouseCache } from "../warehouses/warehouse-cache.js";
+import type { RouteParams } from "../shell/route-info.js";
 import { openWarehouseSwitcher, switchWarehouseAndOpen, type WarehouseSwitchDeps } from "../warehouses/warehouse-switcher.js";
 import { createLoginCard } from "./login-card.js";
 import type { SessionApi, SessionRuntime } from "./runtime.js";
@@ -44,8 +45,8 @@ export interface SessionController {
   logout(): Promise<LogoutResult>;
   openTenantSwitcher(): Promise<void>;
   openWarehouseSwitcher(): Promise<void>;
-  /** For the view context: move the station to another warehouse and open the order there. */
-  switchWarehouseAndOpen(warehouseId: string, orderId?: string | null, route?: string): Promise<boolean>;
+  /** For the view context: move the station to another warehouse and open a route there. */
+  switchWarehouseAndOpen(warehouseId: string, route: string, params?: RouteParams): Promise<boolean>;
   /** For the view context: a view's tenant check before a booking failed. */
   handleTenantBoundaryFailure(error: unknown, response?: unknown): Promise<void>;
 }
@@ -93,7 +94,7 @@ export function createSessionController(setup: SessionSetup): SessionController 
     logout: () => doLogout(rt),
     openTenantSwitcher: () => openTenantSwitcher(rt),
     openWarehouseSwitcher: () => openWarehouseSwitcher(warehouseDeps),
-    switchWarehouseAndOpen: (warehouseId, orderId, route) => switchWarehouseAndOpen(warehouseDeps, warehouseId, orderId, route),
+    switchWarehouseAndOpen: (warehouseId, route, params) => switchWarehouseAndOpen(warehouseDeps, warehouseId, route, params),
     handleTenantBoundaryFailure: (error, response) => handleTenantBoundaryFailure(rt, error, response),
   };
 }

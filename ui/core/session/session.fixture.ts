@@ -9,7 +9,7 @@ import { afterAuth } from "./establish.js";
 import type { SessionApi } from "./runtime.js";
 import { createSessionController } from "./session-controller.js";
 import { createSessionState } from "./session-state.js";
-import type { NavigateFlags, ShellSession } from "../shell/view-contract.js";
+import type { NavigateOptions, ShellSession } from "../shell/view-contract.js";
 import type { ShellPort } from "./shell-port.js";
 import { createTenantReset } from "./tenant-reset.js";
 import { createViewTransitionCoordinator } from "./transition-coordinator.js";
@@ -139,7 +139,7 @@ export class RecordingShell implements ShellPort {
 
   constructor(private readonly log: string[]) {}
 
-  navigate(route: string, flags?: NavigateFlags) {
+  navigate(route: string, flags?: NavigateOptions) {
     this.log.push(`shell:navigate:${route}:${JSON.stringify(flags ?? {})}`);
     this.route = route;
     return true;
@@ -164,9 +164,6 @@ export class RecordingShell implements ShellPort {
   }
   renderWarehouseBadge() {
     this.log.push("shell:badge");
-  }
-  setPendingOrderOpening(orderId: string) {
-    this.log.push(`shell:pending:${orderId}`);
   }
 }
 

@@ -1,11 +1,11 @@
 // What the session handling and the warehouse selection need from the navigation shell. The shell
 // implements it; tests hand in a recording fake.
-import type { LeaveReason, NavigateFlags, ShellSession } from "../shell/view-contract.js";
+import type { LeaveReason, NavigateOptions, ShellSession } from "../shell/view-contract.js";
 
 export interface ShellPort {
   /** The route of the mounted view (or the one last opened). */
   readonly route: string;
-  navigate(route: string, flags?: NavigateFlags): boolean | Promise<boolean>;
+  navigate(route: string, options?: NavigateOptions): boolean | Promise<boolean>;
   /** Asks the mounted view's leave guard; true when it may be left. */
   requestViewLeave(reason: LeaveReason, targetRoute: string | null): boolean | Promise<boolean>;
   /** Stops the event stream, tears the view down, closes every dialog and makes the shell busy, showing `message`. */
@@ -17,8 +17,6 @@ export interface ShellPort {
   hideShell(): void;
   /** Redraws the warehouse badge and the mobile menu's warehouse entry. */
   renderWarehouseBadge(): void;
-  /** Makes the next navigation to "pack" open this order in packing mode. */
-  setPendingOrderOpening(orderId: string): void;
 }
 
 /** The realtime event stream as far as the session handling starts it again. */

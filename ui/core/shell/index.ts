@@ -6,4 +6,4 @@ export { appVersionText } from "./app-version.js";
 export { buildRegistry, type Registry, type RegistryEntry } from "./registry.js";
 export type { RouteHeading, RouteInfo, RouteParams } from "./route-info.js";
 export { SIDEBAR_LS_KEY, tabGroupFor, readSidebarCollapsed, writeSidebarCollapsed, countOpenIssues } from "./nav-logic.js";
-export type { LeaveGuard, LeaveReason, NavigateFlags, OrderViewMode, ShellSession, View, ViewContext } from "./view-contract.js";
+export type { LeaveGuard, LeaveReason, NavigateOptions, ShellSession, View, ViewContext } from "./view-contract.js";

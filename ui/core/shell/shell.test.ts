@@ -4,6 +4,7 @@ import { closeAllModals, hasOpenModal, openModal } from "../kit/index.js";
 import { buildRegistry, type Registry } from "./registry.js";
 import { TEST_ROUTES as ROUTES } from "./routes.fixture.js";
 import { createShell, type Shell, type ShellServices } from "./shell.js";
+import type { RouteHeading, RouteParams } from "./route-info.js";
 import type { LeaveGuard, View, ViewContext } from "./view-contract.js";
 import { deferred } from "../deferred.fixture.js";
 
@@ -251,7 +252,7 @@ describe("session transitions", () => {
     const shell = await enter(fullRegistry());
     transitionActive = true;
     expect(await shell.navigate("count")).toBe(false);
-    expect(await shell.openArchivedOrder("o-1")).toBe(false);
+    expect(await shell.navigate("pack", { params: { orderId: "o-1" } })).toBe(false);
     expect(await shell.navigate("count", { allowSessionTransition: true })).toBe(true);
   });
 
@@ -326,14 +327,15 @@ describe("hand-over to the session handling", () => {
     expect(contexts.get("count")!.warehouseId).toBe("wh-le-0002");
   });
 
-  it("opens the next packing view for a pending order in packing mode", async () => {
+  it("hands a navigation's parameters to the view it opens, and only to that one", async () => {
     const shell = await enter(fullRegistry());
-    shell.setPendingOrderOpening("o-7");
-    await shell.navigate("pack");
-    const ctx = contexts.get("pack")!;
-    expect([ctx.openOrderId, ctx.orderViewMode, ctx.returnRoute]).toEqual(["o-7", "pack", undefined]);
+    await shell.navigate("pack", { params: { orderId: "o-7" } });
+    expect(contexts.get("pack")!.params).toEqual({ orderId: "o-7" });
     expect(title()).toBe("Packtisch");
     expect(activeItem()).toContain("Packtisch");
+    await shell.navigate("count");
+    await shell.navigate("pack");
+    expect(contexts.get("pack")!.params).toEqual({});
   });
 });
 
@@ -447,33 +449,40 @@ describe("navigation counters", () => {
   });
 });
 
-describe("opening an archived order", () => {
-  it("opens the packing view read-only once, then normally again", async () => {
-    const shell = await enter(fullRegistry());
-    expect(await shell.openArchivedOrder("o-42")).toBe(true);
+describe("a route's own heading for its parameters", () => {
+  /** The packing table opened read-only from the shipping archive names itself after the archive. */
+  const archiveHeading = (params: RouteParams): RouteHeading | null =>
+    params.mode === "readonly" ? { title: "Auftrag ansehen", subtitle: "Versandarchiv · Nur lesen · Versandlabel nachdrucken", navRoute: "orders" } : null;
+  const withHeading = (overrides: Record<string, View> = {}) =>
+    buildRegistry(
+      ROUTES.map((route) => (route.id === "pack" ? { ...route, heading: archiveHeading } : route)),
+      { ...Object.fromEntries(ROUTES.map((route) => [route.id, recordingView(route.id)])), ...overrides },
+    );
+  const ARCHIVED = { orderId: "o-42", mode: "readonly", returnRoute: "orders" };
+
+  it("titles the view and highlights the item the heading names, then the route's own without parameters", async () => {
+    const shell = await enter(withHeading());
+    expect(await shell.navigate("pack", { params: ARCHIVED })).toBe(true);
     expect(shell.route).toBe("pack");
     expect(title()).toBe("Auftrag ansehen");
     expect(subtitle()).toBe("Versandarchiv · Nur lesen · Versandlabel nachdrucken");
     expect(activeItem()).toContain("Aufträge");
-    const readonly = contexts.get("pack")!;
-    expect([readonly.openOrderId, readonly.orderViewMode, readonly.returnRoute]).toEqual(["o-42", "readonly", "orders"]);
+    expect(contexts.get("pack")!.params).toEqual(ARCHIVED);
 
     await shell.navigate("pack");
-    const normal = contexts.get("pack")!;
-    expect(normal.openOrderId).toBeUndefined();
-    expect(normal.orderViewMode).toBeUndefined();
+    expect(contexts.get("pack")!.params).toEqual({});
     expect(title()).toBe("Packtisch");
     expect(activeItem()).toContain("Packtisch");
   });
 
   it("asks the leave guard once and is refused with it", async () => {
     const guard = vi.fn(() => false);
-    const shell = await enter(fullRegistry({ orders: guardedView("orders", guard) }));
-    expect(await shell.openArchivedOrder("o-42")).toBe(false);
+    const shell = await enter(withHeading({ orders: guardedView("orders", guard) }));
+    expect(await shell.navigate("pack", { params: ARCHIVED })).toBe(false);
     expect(guard).toHaveBeenCalledTimes(1);
     expect(guard).toHaveBeenCalledWith({ reason: "navigate", targetRoute: "pack" });
-    expect(await shell.openArchivedOrder("")).toBe(false);
     expect(shell.route).toBe("orders");
+    expect(title()).toBe("Aufträge");
   });
 });
 

@@ -14,13 +14,14 @@ import { createSidebar, type SidebarStore } from "./sidebar.js";
 import { createSidebarFoot } from "./sidebar-foot.js";
 import { tabBar } from "./tab-bar.js";
 import { createTopbar } from "./topbar.js";
-import type { LeaveReason, NavigateFlags, OrderViewMode, ShellSession, ViewContext } from "./view-contract.js";
+import type { RouteParams } from "./route-info.js";
+import type { LeaveReason, NavigateOptions, ShellSession, ViewContext } from "./view-contract.js";
 import { createViewSlot } from "./view-slot.js";
 
 /** What the session handling and the other station services lend the shell. */
 export interface ShellServices {
   onLogout(): void;
-  onTenantBoundaryFailure(error: unknown, response?: unknown): unknown;
+  onTenantBoundaryFailure(error: unknown, response?: unknown): Promise<void>;
   /** True while a session change (tenant switch, logout) runs. */
   isSessionTransitionActive?(): boolean;
   switchWarehouseAndOpen?: ViewContext["switchWarehouseAndOpen"];
@@ -52,7 +53,7 @@ export interface Shell {
   /** Shows the shell for an established session and opens the route of the location, or the default. */
   enterApp(session: ShellSession): Promise<boolean>;
   /** True when the navigation happened, false when it was refused. */
-  navigate(route: string, flags?: NavigateFlags): Promise<boolean>;
+  navigate(route: string, options?: NavigateOptions): Promise<boolean>;
   requestViewLeave(reason: LeaveReason, targetRoute: string | null): Promise<boolean>;
   /** Stops the stream, tears the view down, closes dialogs and shows `message` on a busy, inert shell. */
   quiesceCurrentView(message: string): void;
@@ -61,31 +62,19 @@ export interface Shell {
   hideShell(): void;
   /** Redraws what names the station warehouse after it changed in the session. */
   renderWarehouseBadge(): void;
-  /** Makes the next navigation to "pack" open this order in packing mode. */
-  setPendingOrderOpening(orderId: string): void;
+  /** Shows a count on the route's sidebar item; anything but a number of at least 1 hides it. */
   setNavCount(route: string, count: unknown): void;
   refreshIssueCount(options?: { force?: boolean }): void;
-  openArchivedOrder(orderId: string): Promise<boolean>;
   readonly route: string;
   /** Places other station services fill in. */
   carrierStatusButton: HTMLButtonElement;
   updateButton: HTMLButtonElement | null;
 }
 
-interface PendingOpening {
-  orderId: string;
-  mode: OrderViewMode;
-  returnRoute?: string;
-}
-
-const READONLY_TITLE = "Auftrag ansehen";
-const READONLY_SUBTITLE = "Versandarchiv · Nur lesen · Versandlabel nachdrucken";
-
 export function createShell({ root, services, registry, defaultRoute, store = deviceStore, now = () => Date.now() }: ShellOptions): Shell {
   const transitionActive = () => services.isSessionTransitionActive?.() === true;
   let session: ShellSession | null = null;
   let route = defaultRoute;
-  let pending: PendingOpening | null = null;
   /** Bumped by every navigation and by quiesce: a guard answer for an older one is void. */
   let navigationTicket = 0;
 
@@ -126,7 +115,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
     return slot.askLeave(reason, targetRoute);
   }
 
-  async function navigate(target: string, { skipLeaveGuard = false, allowSessionTransition = false }: NavigateFlags = {}): Promise<boolean> {
+  async function navigate(target: string, { params = {}, skipLeaveGuard = false, allowSessionTransition = false }: NavigateOptions = {}): Promise<boolean> {
     mobileMenu.close();
     if (!session || (transitionActive() && !allowSessionTransition)) return false;
     const ticket = ++navigationTicket;
@@ -137,23 +126,22 @@ export function createShell({ root, services, registry, defaultRoute, store = de
       if (!allowed || ticket !== navigationTicket) return false;
       if (transitionActive() && !allowSessionTransition) return false;
     }
-    show(target, allowSessionTransition);
+    show(target, params, allowSessionTransition);
     return true;
   }
 
-  function show(target: string, allowSessionTransition: boolean): void {
+  function show(target: string, params: RouteParams, allowSessionTransition: boolean): void {
     slot.release();
     route = target;
     history.replaceState(history.state, "", `#${encodeURIComponent(target)}`);
 
-    const opening = target === "pack" ? takePending() : null;
-    const visibleRoute = opening?.mode === "readonly" ? "orders" : target;
-    sidebar.highlight(sidebarRouteFor(registry, visibleRoute));
+    const entry = registry.find((candidate) => candidate.id === target);
+    const heading = entry?.heading?.(params) ?? null;
+    sidebar.highlight(sidebarRouteFor(registry, heading?.navRoute ?? target));
     renderStationChip();
     refreshIssueCount();
 
     clear(content);
-    const entry = registry.find((candidate) => candidate.id === target);
     if (!entry) {
       const fallback = fallbackRoute(registry, defaultRoute);
       if (fallback !== null) void navigate(fallback, { skipLeaveGuard: true, allowSessionTransition });
@@ -164,8 +152,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
       return;
     }
 
-    if (opening?.mode === "readonly") topbar.setTitle(READONLY_TITLE, READONLY_SUBTITLE);
-    else topbar.setTitle(entry.title, entry.subtitle);
+    topbar.setTitle(heading?.title ?? entry.title, heading?.subtitle ?? entry.subtitle);
 
     const group = tabGroupFor(registry, target);
     if (group.length > 0) content.appendChild(tabBar(group, target, (tab) => void navigate(tab)));
@@ -178,20 +165,13 @@ export function createShell({ root, services, registry, defaultRoute, store = de
       user: current.user,
       warehouseId: warehouseIdOf(current.warehouse),
       warehouse: current.warehouse,
+      params,
       switchWarehouseAndOpen: services.switchWarehouseAndOpen,
-      openArchivedOrder,
       navigate,
       setNavCount,
       onTenantBoundaryFailure: (error, response) => services.onTenantBoundaryFailure(error, response),
       setLeaveGuard,
-      ...(opening ? { openOrderId: opening.orderId, orderViewMode: opening.mode, returnRoute: opening.returnRoute } : {}),
     }));
-  }
-
-  function takePending(): PendingOpening | null {
-    const opening = pending;
-    pending = null;
-    return opening;
   }
 
   function renderStationChip(): void {
@@ -202,15 +182,6 @@ export function createShell({ root, services, registry, defaultRoute, store = de
       printer = null; // an unreadable profile counts as no printer
     }
     topbar.renderStationChip(session?.warehouse ?? null, printer);
-  }
-
-  async function openArchivedOrder(orderId: string): Promise<boolean> {
-    if (transitionActive() || !orderId) return false;
-    if (!(await requestViewLeave("navigate", "pack"))) return false;
-    pending = { orderId, mode: "readonly", returnRoute: "orders" };
-    const opened = await navigate("pack", { skipLeaveGuard: true });
-    if (!opened) pending = null;
-    return opened;
   }
 
   function quiesceCurrentView(message: string): void {
@@ -278,12 +249,8 @@ export function createShell({ root, services, registry, defaultRoute, store = de
     restoreShellInteraction,
     hideShell,
     renderWarehouseBadge,
-    setPendingOrderOpening(orderId) {
-      pending = { orderId, mode: "pack" };
-    },
     setNavCount,
     refreshIssueCount,
-    openArchivedOrder,
     get route() {
       return route;
     },

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { closeAllModals } from "../kit/index.js";
-import type { NavigateFlags } from "../shell/view-contract.js";
+import type { NavigateOptions } from "../shell/view-contract.js";
 import { openWarehouseSwitcher, switchWarehouseAndOpen, type WarehouseSwitchDeps } from "./warehouse-switcher.js";
 import type { Warehouse } from "./warehouse-record.js";
 
@@ -15,10 +15,9 @@ function setup({ list = [HH, LE] as Warehouse[], leave = true, transition = fals
     session: { warehouse: HH },
     shell: {
       route: "inbound",
-      navigate: (route: string, flags?: NavigateFlags) => (log.push(`navigate:${route}:${JSON.stringify(flags)}`), true),
+      navigate: (route: string, flags?: NavigateOptions) => (log.push(`navigate:${route}:${JSON.stringify(flags)}`), true),
       requestViewLeave: (reason, target) => (log.push(`leave:${reason}:${target}`), leave),
       renderWarehouseBadge: () => void log.push("badge"),
-      setPendingOrderOpening: (orderId) => void log.push(`pending:${orderId}`),
     },
     transitionActive: () => transition,
     loadWarehouses: vi.fn(async () => {
@@ -112,18 +111,17 @@ describe("warehouse switcher", () => {
 });
 
 describe("switchWarehouseAndOpen", () => {
-  it("moves the station and opens the order in the packing view", async () => {
+  it("moves the station and opens the route with the parameters given", async () => {
     const { deps, log } = setup();
-    await expect(switchWarehouseAndOpen(deps, "le", "order-7")).resolves.toBe(true);
+    await expect(switchWarehouseAndOpen(deps, "le", "pack", { orderId: "order-7" })).resolves.toBe(true);
     expect(deps.session.warehouse).toBe(LE);
-    expect(log).toEqual(["leave:warehouse-change:pack", "save:le", "badge", "pending:order-7", 'navigate:pack:{"skipLeaveGuard":true}']);
+    expect(log).toEqual(["leave:warehouse-change:pack", "save:le", "badge", 'navigate:pack:{"skipLeaveGuard":true,"params":{"orderId":"order-7"}}']);
   });
 
-  it("stays in its own route without an order", async () => {
+  it("opens the route without parameters when none are given", async () => {
     const { deps, log } = setup();
-    await switchWarehouseAndOpen(deps, "le", null, "inbound");
+    await switchWarehouseAndOpen(deps, "le", "inbound");
     expect(log.at(-1)).toBe('navigate:inbound:{"skipLeaveGuard":true}');
-    expect(log).not.toContainEqual(expect.stringMatching(/^pending/));
   });
 
   it.each([
@@ -132,7 +130,7 @@ describe("switchWarehouseAndOpen", () => {
     ["no warehouse id", "", false, []],
   ])("refuses %s", async (_case, warehouseId, transition, toasts) => {
     const { deps, log } = setup({ transition });
-    await expect(switchWarehouseAndOpen(deps, warehouseId, "order-7")).resolves.toBe(false);
+    await expect(switchWarehouseAndOpen(deps, warehouseId, "pack", { orderId: "order-7" })).resolves.toBe(false);
     expect(log).toEqual([]);
     expect(deps.session.warehouse).toBe(HH);
     expect(toastTexts()).toEqual(toasts);
@@ -140,7 +138,7 @@ describe("switchWarehouseAndOpen", () => {
 
   it("a refused leave opens nothing", async () => {
     const { deps, log } = setup({ leave: false });
-    await expect(switchWarehouseAndOpen(deps, "le", "order-7")).resolves.toBe(false);
+    await expect(switchWarehouseAndOpen(deps, "le", "pack", { orderId: "order-7" })).resolves.toBe(false);
     expect(log).toEqual(["leave:warehouse-change:pack"]);
   });
 });

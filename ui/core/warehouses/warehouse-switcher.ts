@@ -1,15 +1,16 @@
-// Moving the station to another warehouse: the switcher dialog, and the move for one order that
-// the packing station and goods receipt start. Neither reloads the application: the mounted view
-// is simply mounted again for the new warehouse, after its leave guard agreed.
+// Moving the station to another warehouse: the switcher dialog, and the move a view starts to open
+// a record that belongs to another warehouse. Neither reloads the application: the view is simply
+// mounted again for the new warehouse, after the mounted view's leave guard agreed.
 import { clear, empty, errorToast, h, loading, openModal } from "../kit/index.js";
 import { choiceList, choiceRow } from "../session/choice-rows.js";
 import type { ShellPort } from "../session/shell-port.js";
+import type { RouteParams } from "../shell/route-info.js";
 import { setGlobalWarehouse, type WarehouseHolder } from "./station-warehouse.js";
 import { warehouseIdOf, warehouseLabel, type Warehouse } from "./warehouse-record.js";
 
 export interface WarehouseSwitchDeps {
   session: WarehouseHolder;
-  shell: Pick<ShellPort, "route" | "navigate" | "requestViewLeave" | "renderWarehouseBadge" | "setPendingOrderOpening">;
+  shell: Pick<ShellPort, "route" | "navigate" | "requestViewLeave" | "renderWarehouseBadge">;
   /** True while a session transition (tenant change, logout) runs. */
   transitionActive(): boolean;
   loadWarehouses(): Promise<Warehouse[]>;
@@ -21,11 +22,10 @@ export interface WarehouseSwitchDeps {
 const LIST_TITLE = "Lagerliste";
 
 /** Chooses the warehouse and mounts `route` afresh without asking the guard a second time. */
-async function moveStation(deps: WarehouseSwitchDeps, warehouse: Warehouse, route: string, beforeNavigate?: () => void): Promise<boolean> {
+async function moveStation(deps: WarehouseSwitchDeps, warehouse: Warehouse, route: string, params?: RouteParams): Promise<boolean> {
   setGlobalWarehouse(deps.session, warehouse, deps.saveWarehouseId);
   deps.shell.renderWarehouseBadge();
-  beforeNavigate?.();
-  return deps.shell.navigate(route, { skipLeaveGuard: true });
+  return deps.shell.navigate(route, { skipLeaveGuard: true, ...(params ? { params } : {}) });
 }
 
 /** Opens the dialog "Lager wechseln"; refused while a session transition runs. */
@@ -83,7 +83,8 @@ export async function openWarehouseSwitcher(deps: WarehouseSwitchDeps): Promise<
     try {
       const route = deps.shell.route;
       if (!(await deps.shell.requestViewLeave("warehouse-change", route))) return;
-      await moveStation(deps, warehouse, route, () => dialog.close());
+      dialog.close();
+      await moveStation(deps, warehouse, route);
     } finally {
       choosing = false;
     }
@@ -92,11 +93,8 @@ export async function openWarehouseSwitcher(deps: WarehouseSwitchDeps): Promise<
   render(warehouses);
 }
 
-/**
- * Moves the station to `warehouseId` and opens `route` there; with an order id, the packing view
- * opens that order. Returns whether the view was opened.
- */
-export async function switchWarehouseAndOpen(deps: WarehouseSwitchDeps, warehouseId: string, orderId?: string | null, route = "pack"): Promise<boolean> {
+/** Moves the station to `warehouseId` and opens `route` there with `params`; returns whether the view was opened. */
+export async function switchWarehouseAndOpen(deps: WarehouseSwitchDeps, warehouseId: string, route: string, params?: RouteParams): Promise<boolean> {
   if (deps.transitionActive() || !warehouseId) return false;
   let warehouses: Warehouse[];
   try {
@@ -111,7 +109,5 @@ export async function switchWarehouseAndOpen(deps: WarehouseSwitchDeps, warehous
     return false;
   }
   if (!(await deps.shell.requestViewLeave("warehouse-change", route))) return false;
-  return moveStation(deps, target, route, () => {
-    if (orderId) deps.shell.setPendingOrderOpening(orderId);
-  });
+  return moveStation(deps, target, route, params);
 }
