@@ -3,9 +3,9 @@ import { networkInterfaces } from "node:os";
 import { symlinkSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { DEMO_EMAILS } from "./data/users.js";
+import { DEMO_EMAILS } from "./data/session/users.js";
 import { startDevServer } from "./server.js";
-import { OUTSIDE_SECRET, startTestServer, type TestServer } from "./testSupport.js";
+import { OUTSIDE_SECRET, startTestServer, type TestServer } from "./test-support.js";
 
 let server: TestServer;
 beforeEach(async () => {

@@ -4,7 +4,7 @@ import { createServer, type IncomingMessage, type ServerResponse } from "node:ht
 import type { AddressInfo } from "node:net";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import type { SignInLimits } from "./auth/signInGuard.js";
+import type { SignInLimits } from "./auth/sign-in-guard.js";
 import { base32Decode } from "./auth/totp.js";
 import { handleApi } from "./http/api.js";
 import { corsHeaders, originPolicy, preflightHeaders, type OriginCheck } from "./http/cors.js";

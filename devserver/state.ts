@@ -2,9 +2,9 @@
 // the seed: demo data, sessions, sign-in counters, idempotency keys, faults, traffic
 // figures and open event streams.
 import { SessionStore } from "./auth/sessions.js";
-import { SignInGuard, SIGN_IN_LIMITS, type SignInLimits } from "./auth/signInGuard.js";
+import { SignInGuard, SIGN_IN_LIMITS, type SignInLimits } from "./auth/sign-in-guard.js";
 import { DEMO_TOTP_SECRET } from "./auth/totp.js";
-import { TwoFactorChallenges } from "./auth/twoFactor.js";
+import { TwoFactorChallenges } from "./auth/two-factor.js";
 import { seed, type DemoData } from "./data/seed.js";
 import { EventHub, KEEP_ALIVE_MS, type EmitOptions } from "./events/hub.js";
 import { IdempotencyStore } from "./http/idempotency.js";

@@ -3,7 +3,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { DEMO_TOTP_SECRET, totp } from "../devserver/auth/totp.js";
-import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
+import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
 import { useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";

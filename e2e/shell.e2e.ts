@@ -1,7 +1,7 @@
 // The navigation shell in Chromium, resumed from a real session of the devserver.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
-import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses.js";
+import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
 import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";

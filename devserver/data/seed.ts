@@ -1,13 +1,13 @@
 // The demo world, rebuilt from scratch on start and on every reset. Each domain
 // seeds its own records; later domains add their module and a field here.
-import { seedOrders } from "./demo-orders.js";
-import { seedJournal, type StockBooking } from "./journal.js";
-import type { DemoOrder } from "./orders.js";
-import { seedOrganizations, type Organization } from "./organizations.js";
-import { seedShops, type Shop } from "./shops.js";
-import { seedTenants, type Tenant } from "./tenants.js";
-import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./users.js";
-import { seedWarehouses, type Warehouse } from "./warehouses.js";
+import { seedOrders } from "./orders/demo-orders.js";
+import { seedJournal, type StockBooking } from "./journal/journal.js";
+import type { DemoOrder } from "./orders/orders.js";
+import { seedOrganizations, type Organization } from "./session/organizations.js";
+import { seedShops, type Shop } from "./orders/shops.js";
+import { seedTenants, type Tenant } from "./session/tenants.js";
+import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./session/users.js";
+import { seedWarehouses, type Warehouse } from "./warehouses/warehouses.js";
 
 export interface DemoData {
   tenants: Tenant[];

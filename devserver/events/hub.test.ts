@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/tenants.js";
-import { DEMO_EMAILS } from "../data/users.js";
-import { openStream, startTestServer, type SseReader, type TestServer } from "../testSupport.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/session/tenants.js";
+import { DEMO_EMAILS } from "../data/session/users.js";
+import { openStream, startTestServer, type SseReader, type TestServer } from "../test-support.js";
 
 let server: TestServer;
 const readers: SseReader[] = [];

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/tenants.js";
-import { DEMO_EMAILS } from "../data/users.js";
-import { startTestServer, type TestServer } from "../testSupport.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/session/tenants.js";
+import { DEMO_EMAILS } from "../data/session/users.js";
+import { startTestServer, type TestServer } from "../test-support.js";
 import { IdempotencyStore } from "./idempotency.js";
 import { jsonReply, type Reply } from "./reply.js";
 

@@ -3,7 +3,7 @@
 import type { IncomingHttpHeaders } from "node:http";
 import type { DevState } from "../state.js";
 import type { Session } from "../auth/sessions.js";
-import type { Role, User } from "../data/users.js";
+import type { Role, User } from "../data/session/users.js";
 import type { Reply } from "./reply.js";
 
 export interface RequestContext {

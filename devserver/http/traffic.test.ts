@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { DEMO_EMAILS } from "../data/users.js";
-import { openStream, startTestServer, type TestServer } from "../testSupport.js";
+import { DEMO_EMAILS } from "../data/session/users.js";
+import { openStream, startTestServer, type TestServer } from "../test-support.js";
 import { DEFAULT_RATE_LIMIT, maxWithinWindow, TrafficMonitor } from "./traffic.js";
 
 describe("maxWithinWindow", () => {

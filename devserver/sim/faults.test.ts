@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { SECOND_TENANT_ID } from "../data/tenants.js";
-import { DEMO_EMAILS } from "../data/users.js";
-import { startTestServer, type TestServer } from "../testSupport.js";
+import { SECOND_TENANT_ID } from "../data/session/tenants.js";
+import { DEMO_EMAILS } from "../data/session/users.js";
+import { startTestServer, type TestServer } from "../test-support.js";
 
 let server: TestServer;
 let token: string;

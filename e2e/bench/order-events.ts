@@ -3,8 +3,8 @@
 // station modules (event stream, order loader, API client, limiter, page fetch) reloads each
 // changed order like the packing queue does. Prints how many order requests reached the server
 // and when the last order was loaded. Asserts nothing.   npx tsx e2e/bench/order-events.ts
-import { DEMO_TENANT_ID } from "../../devserver/data/tenants.js";
-import { DEMO_EMAILS } from "../../devserver/data/users.js";
+import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
+import { DEMO_EMAILS } from "../../devserver/data/session/users.js";
 import { demoId } from "../../devserver/data/ids.js";
 import { startDevServer } from "../../devserver/server.js";
 import { DEMO_PASSWORD } from "../../devserver/state.js";

@@ -1,9 +1,9 @@
 // Every change to an order goes through here: the server clock moves `updated_at` (the watermark
 // of the station's delta loading) and the tenant's stations hear "order_changed".
-import type { DemoOrder, OrderRecord } from "../data/orders.js";
-import { findOrder } from "../data/orders.js";
-import { HttpError } from "../http/reply.js";
-import type { DevState } from "../state.js";
+import type { DemoOrder, OrderRecord } from "../../data/orders/orders.js";
+import { findOrder } from "../../data/orders/orders.js";
+import { HttpError } from "../../http/reply.js";
+import type { DevState } from "../../state.js";
 
 export function orderOf(state: DevState, tenantId: string, id: string): DemoOrder {
   const order = findOrder(state.data.orders, tenantId, id);

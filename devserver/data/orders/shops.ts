@@ -1,8 +1,8 @@
 // Shops are the sales connections of a tenant (Shopify stores, marketplaces, WooCommerce);
 // every order belongs to one. `shop_type` is the marketplace type the station reads.
-import { demoId } from "./ids.js";
-import { DEMO_ORGANIZATION_ID, SECOND_ORGANIZATION_ID } from "./organizations.js";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "./tenants.js";
+import { demoId } from "../ids.js";
+import { DEMO_ORGANIZATION_ID, SECOND_ORGANIZATION_ID } from "../session/organizations.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../session/tenants.js";
 
 export interface Shop {
   id: string;

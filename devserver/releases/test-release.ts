@@ -3,7 +3,7 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { MANIFEST_NAME } from "./releaseHost.js";
+import { MANIFEST_NAME } from "./release-host.js";
 
 /** Marks the version slot in the executable: the version follows, NUL-padded to 48 bytes in all. */
 const VERSION_MARKER = Buffer.from("\x7fquarlon-version:", "latin1");

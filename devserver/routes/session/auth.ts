@@ -1,13 +1,13 @@
 // Session calls: sign-in with e-mail and password, the second factor, sign-out,
 // and the tenant the session works in.
-import { passwordMatches } from "../auth/password.js";
-import { matchTotpStep } from "../auth/totp.js";
-import { findUser, findUserByEmail, roleIn, tenantsOf } from "../data/seed.js";
-import { publicUser, type User } from "../data/users.js";
-import { headerText } from "../http/headers.js";
-import { publicRoute, sessionRoute, type RequestContext, type Route } from "../http/router.js";
-import { HttpError, jsonReply, ok, type Reply } from "../http/reply.js";
-import type { DevState } from "../state.js";
+import { passwordMatches } from "../../auth/password.js";
+import { matchTotpStep } from "../../auth/totp.js";
+import { findUser, findUserByEmail, roleIn, tenantsOf } from "../../data/seed.js";
+import { publicUser, type User } from "../../data/session/users.js";
+import { headerText } from "../../http/headers.js";
+import { publicRoute, sessionRoute, type RequestContext, type Route } from "../../http/router.js";
+import { HttpError, jsonReply, ok, type Reply } from "../../http/reply.js";
+import type { DevState } from "../../state.js";
 
 const invalidCredentials = () =>
   new HttpError(401, "E-Mail-Adresse oder Passwort ist falsch.", "INVALID_EMAIL_OR_PASSWORD");

@@ -1,9 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { DEMO_DOCUMENT_IDS } from "../data/journal.js";
-import { DEMO_TENANT_ID } from "../data/tenants.js";
-import { ADMIN_ID, DEMO_EMAILS, PACKER_ID } from "../data/users.js";
-import { HAMBURG_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID } from "../data/warehouses.js";
-import { startTestServer, type TestServer } from "../testSupport.js";
+import { DEMO_DOCUMENT_IDS } from "../../data/journal/journal.js";
+import { DEMO_TENANT_ID } from "../../data/session/tenants.js";
+import { ADMIN_ID, DEMO_EMAILS, PACKER_ID } from "../../data/session/users.js";
+import { HAMBURG_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID } from "../../data/warehouses/warehouses.js";
+import { startTestServer, type TestServer } from "../../test-support.js";
 
 let server: TestServer;
 beforeEach(async () => {

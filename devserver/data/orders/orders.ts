@@ -2,7 +2,7 @@
 // GET /api/orders/{id} (nested fields parsed, shipments present, every line enriched with its
 // product and variant). The list shape is derived from it per request (order-list.ts).
 import { ARTICLES, articleBySku, type Article } from "./catalog.js";
-import { demoId } from "./ids.js";
+import { demoId } from "../ids.js";
 import type { Shop, ShopKey } from "./shops.js";
 
 export type StockLevel = "pickable" | "none" | "unpickable_stock";

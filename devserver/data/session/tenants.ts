@@ -1,4 +1,4 @@
-import { demoId } from "./ids.js";
+import { demoId } from "../ids.js";
 
 export interface Tenant {
   id: string;

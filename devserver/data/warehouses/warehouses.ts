@@ -1,8 +1,8 @@
 // Warehouse records in the server's spelling: the station builds its label from
 // shipper_name / contact_person / city and reads organization_id and is_active.
-import { demoId } from "./ids.js";
-import { DEMO_ORGANIZATION_ID, SECOND_ORGANIZATION_ID } from "./organizations.js";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "./tenants.js";
+import { demoId } from "../ids.js";
+import { DEMO_ORGANIZATION_ID, SECOND_ORGANIZATION_ID } from "../session/organizations.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../session/tenants.js";
 
 export interface Warehouse {
   id: string;

@@ -1,12 +1,12 @@
 // The booking journal: recent stock movements newest first, and taking a posted document back
 // by a counter-document (owners and admins only). Nothing is ever deleted.
-import { findUser } from "../data/seed.js";
-import { movementCount, productTitleOf, type StockBooking, type StockMovement } from "../data/journal.js";
-import { demoId } from "../data/ids.js";
-import { warehousesOfTenant } from "../data/warehouses.js";
-import { tenantRoute, type Route, type TenantContext } from "../http/router.js";
-import { HttpError, ok } from "../http/reply.js";
-import type { DevState } from "../state.js";
+import { findUser } from "../../data/seed.js";
+import { movementCount, productTitleOf, type StockBooking, type StockMovement } from "../../data/journal/journal.js";
+import { demoId } from "../../data/ids.js";
+import { warehousesOfTenant } from "../../data/warehouses/warehouses.js";
+import { tenantRoute, type Route, type TenantContext } from "../../http/router.js";
+import { HttpError, ok } from "../../http/reply.js";
+import type { DevState } from "../../state.js";
 
 export const JOURNAL_DEFAULT_LIMIT = 100;
 export const JOURNAL_MAX_LIMIT = 500;

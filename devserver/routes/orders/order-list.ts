@@ -1,7 +1,7 @@
 // GET /api/orders: the filters, order and pages of the order list, and the list shape of a row
 // (nested fields as JSON text, no shipments, lines without product and variant).
-import { HttpError } from "../http/reply.js";
-import type { Address, DemoOrder, OrderRecord } from "../data/orders.js";
+import { HttpError } from "../../http/reply.js";
+import type { Address, DemoOrder, OrderRecord } from "../../data/orders/orders.js";
 
 /** Ids per request the batched order loader may ask for. */
 export const MAX_IDS = 100;

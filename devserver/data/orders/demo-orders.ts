@@ -3,7 +3,7 @@
 // parcel lockers) and a few for the second tenant. Times are relative to the seed's moment.
 import { buildOrder, type DemoOrder, type OrderSpec, type StockLevel } from "./orders.js";
 import { SHOP_IDS, type Shop, type ShopKey } from "./shops.js";
-import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "./warehouses.js";
+import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../warehouses/warehouses.js";
 
 type Customer = OrderSpec["customer"];
 

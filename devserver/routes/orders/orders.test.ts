@@ -1,20 +1,20 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { isAmazonFbaOrder } from "../../ui/stations/packing/logic/amazon-meta.js";
-import { orderExpressSignal } from "../../ui/stations/packing/logic/express-meta.js";
-import { lineSkuInfo } from "../../ui/stations/packing/logic/line-codes.js";
-import { marketplaceLogo } from "../../ui/stations/packing/logic/marketplace-logo.js";
-import { readList, type OrderRecord } from "../../ui/stations/packing/logic/order-record.js";
-import { isOrderRecordPackable } from "../../ui/stations/packing/logic/order-shippable.js";
-import { productDisplayTitle } from "../../ui/stations/packing/logic/product-title.js";
-import { orderSalesChannel } from "../../ui/stations/packing/logic/sales-channel.js";
-import { orderVersandBis } from "../../ui/stations/packing/logic/ship-deadline.js";
-import { orderShipState } from "../../ui/stations/packing/logic/ship-state.js";
-import { demoId } from "../data/ids.js";
-import { SHOP_IDS } from "../data/shops.js";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/tenants.js";
-import { DEMO_EMAILS } from "../data/users.js";
-import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID } from "../data/warehouses.js";
-import { openStream, startTestServer, type SseReader, type TestServer } from "../testSupport.js";
+import { isAmazonFbaOrder } from "../../../ui/stations/packing/logic/amazon-meta.js";
+import { orderExpressSignal } from "../../../ui/stations/packing/logic/express-meta.js";
+import { lineSkuInfo } from "../../../ui/stations/packing/logic/line-codes.js";
+import { marketplaceLogo } from "../../../ui/stations/packing/logic/marketplace-logo.js";
+import { readList, type OrderRecord } from "../../../ui/stations/packing/logic/order-record.js";
+import { isOrderRecordPackable } from "../../../ui/stations/packing/logic/order-shippable.js";
+import { productDisplayTitle } from "../../../ui/stations/packing/logic/product-title.js";
+import { orderSalesChannel } from "../../../ui/stations/packing/logic/sales-channel.js";
+import { orderVersandBis } from "../../../ui/stations/packing/logic/ship-deadline.js";
+import { orderShipState } from "../../../ui/stations/packing/logic/ship-state.js";
+import { demoId } from "../../data/ids.js";
+import { SHOP_IDS } from "../../data/orders/shops.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../../data/session/tenants.js";
+import { DEMO_EMAILS } from "../../data/session/users.js";
+import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID } from "../../data/warehouses/warehouses.js";
+import { openStream, startTestServer, type SseReader, type TestServer } from "../../test-support.js";
 
 // The seed's moment; order times are relative to it.
 const SEED_TIME = Date.parse("2024-05-10T09:30:00Z");

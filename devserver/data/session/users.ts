@@ -1,6 +1,6 @@
 // Demo users and their tenant memberships. Passwords and the second-factor secret
 // come from the server's settings, never from this file.
-import { demoId } from "./ids.js";
+import { demoId } from "../ids.js";
 import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "./tenants.js";
 
 export const ROLES = ["owner", "admin", "member", "shop_user"] as const;

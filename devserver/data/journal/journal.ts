@@ -1,10 +1,10 @@
 // Stock bookings for the booking journal: documents (several movements each) and single
 // movements without a document. Times are relative to the moment of seeding.
-import { ARTICLES } from "./catalog.js";
-import { demoId } from "./ids.js";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "./tenants.js";
-import { ADMIN_ID, LEAD_ID, PACKER_ID } from "./users.js";
-import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "./warehouses.js";
+import { ARTICLES } from "../orders/catalog.js";
+import { demoId } from "../ids.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../session/tenants.js";
+import { ADMIN_ID, LEAD_ID, PACKER_ID } from "../session/users.js";
+import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../warehouses/warehouses.js";
 
 export type DocumentStatus = "DRAFT" | "POSTED" | "REVERSED";
 

@@ -1,5 +1,5 @@
 // Organisations are the owners of goods inside a tenant (a tenant may store for several).
-import { demoId } from "./ids.js";
+import { demoId } from "../ids.js";
 import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "./tenants.js";
 
 export interface Organization {

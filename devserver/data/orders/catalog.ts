@@ -1,6 +1,6 @@
 // The demo articles the seeded orders are made of: one variant per article, with the codes,
 // unit weight and price that order lines carry. Ids are fixed like every other demo id.
-import { demoId } from "./ids.js";
+import { demoId } from "../ids.js";
 
 export interface Article {
   productId: string;

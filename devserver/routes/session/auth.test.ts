@@ -1,8 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { CHALLENGE_TTL_MS } from "../auth/twoFactor.js";
-import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/tenants.js";
-import { DEMO_EMAILS } from "../data/users.js";
-import { demoCode, startTestServer, type TestServer } from "../testSupport.js";
+import { CHALLENGE_TTL_MS } from "../../auth/two-factor.js";
+import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../../data/session/tenants.js";
+import { DEMO_EMAILS } from "../../data/session/users.js";
+import { demoCode, startTestServer, type TestServer } from "../../test-support.js";
 
 let server: TestServer;
 afterEach(() => server.stop());

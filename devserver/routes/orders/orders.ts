@@ -1,10 +1,10 @@
 // Orders: the list with its filters, the detail, and the changes the station makes (address,
 // status after a label, notes). Routes with a fixed segment after /api/orders/ (holds,
 // pack-skips) must be listed before these, or "/api/orders/:id" takes their requests.
-import type { NoteAttribute, OrderRecord } from "../data/orders.js";
-import { warehousesOfTenant } from "../data/warehouses.js";
-import { HttpError, ok } from "../http/reply.js";
-import { tenantRoute, type Route, type TenantContext } from "../http/router.js";
+import type { NoteAttribute, OrderRecord } from "../../data/orders/orders.js";
+import { warehousesOfTenant } from "../../data/warehouses/warehouses.js";
+import { HttpError, ok } from "../../http/reply.js";
+import { tenantRoute, type Route, type TenantContext } from "../../http/router.js";
 import { changeOrder, orderOf } from "./order-changes.js";
 import { listRow, pageOf, parseOrderQuery, selectOrders } from "./order-list.js";
 
