@@ -101,9 +101,9 @@ std::vector<PrinterInfo> listPrinters() {
   const Destinations destinations(http.get());
   for (const auto& dest : destinations.all()) {
     if (!isQueue(dest)) continue;
-    printers.push_back({dest.name, dest.is_default != 0,
-                        printerStateWord(optionValue(dest, "printer-state"),
-                                         optionValue(dest, "printer-state-reasons"))});
+    printers.push_back(
+        {dest.name, dest.is_default != 0,
+         printerStateWord(optionValue(dest, "printer-state"), optionValue(dest, "printer-state-reasons"))});
   }
   return printers;
 }

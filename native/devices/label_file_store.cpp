@@ -20,10 +20,10 @@ constexpr const char* INDEX_FILE_NAME = "index.json";
  */
 std::expected<void, std::string> replaceFile(const std::filesystem::path& path, std::string_view bytes) {
   g_autoptr(GError) error = nullptr;
-  if (!g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                   G_FILE_SET_CONTENTS_DURABLE),
-                                0666, &error)) {
+  if (!g_file_set_contents_full(
+          path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0666,
+          &error)) {
     return std::unexpected(std::string(error->message));
   }
   return {};

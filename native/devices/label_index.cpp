@@ -41,12 +41,9 @@ bool isPlainFileName(std::string_view name) {
 Json makeLabelEntry(const std::string& fileName, const std::string& mime, const std::string& format,
                     const std::optional<std::string>& trackingNumber, std::uint64_t expiresAt,
                     std::uint64_t sizeBytes) {
-  return Json{{"expires_at", expiresAt},
-              {"file_name", fileName},
-              {"format", format},
-              {"mime", mime},
-              {"size_bytes", sizeBytes},
-              {"tracking_number", trackingNumber ? Json(*trackingNumber) : Json(nullptr)}};
+  return Json{{"expires_at", expiresAt}, {"file_name", fileName},
+              {"format", format},        {"mime", mime},
+              {"size_bytes", sizeBytes}, {"tracking_number", trackingNumber ? Json(*trackingNumber) : Json(nullptr)}};
 }
 
 bool isExpired(const Json& entry, std::uint64_t now) {
@@ -75,8 +72,7 @@ std::vector<Json> removeExpiredEntries(Json& index, std::uint64_t now) {
   return removed;
 }
 
-Json labelFileInfo(const std::string& orderId, const Json& entry, std::uint64_t sizeBytes,
-                   std::string dataBase64) {
+Json labelFileInfo(const std::string& orderId, const Json& entry, std::uint64_t sizeBytes, std::string dataBase64) {
   const auto trackingNumber = stringMember(entry, "tracking_number");
   return Json{{"order_id", orderId},
               {"tracking_number", trackingNumber ? Json(*trackingNumber) : Json(nullptr)},

@@ -23,8 +23,7 @@ std::string_view labelFileExtension(std::string_view mime, std::string_view form
 bool isPlainFileName(std::string_view name);
 
 Json makeLabelEntry(const std::string& fileName, const std::string& mime, const std::string& format,
-                    const std::optional<std::string>& trackingNumber, std::uint64_t expiresAt,
-                    std::uint64_t sizeBytes);
+                    const std::optional<std::string>& trackingNumber, std::uint64_t expiresAt, std::uint64_t sizeBytes);
 
 /** Valid while `now` is strictly earlier than a valid `expires_at` (a non-negative integer). */
 bool isExpired(const Json& entry, std::uint64_t now);
@@ -39,7 +38,6 @@ std::uint64_t entrySizeBytes(const Json& entry);
 std::vector<Json> removeExpiredEntries(Json& index, std::uint64_t now);
 
 /** The `LabelFileInfo` record the station application receives for one entry. */
-Json labelFileInfo(const std::string& orderId, const Json& entry, std::uint64_t sizeBytes,
-                   std::string dataBase64);
+Json labelFileInfo(const std::string& orderId, const Json& entry, std::uint64_t sizeBytes, std::string dataBase64);
 
 }  // namespace quarlon::devices

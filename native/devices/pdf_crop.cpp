@@ -101,8 +101,8 @@ std::optional<BoundingBox> firstHiResBoundingBox(std::string_view ghostscriptOut
 
 std::string cropBoxText(const BoundingBox& box) {
   std::string text;
-  for (const double value : {std::max(box.x0 - MARGIN_PT, 0.0), std::max(box.y0 - MARGIN_PT, 0.0),
-                             box.x1 + MARGIN_PT, box.y1 + MARGIN_PT}) {
+  for (const double value :
+       {std::max(box.x0 - MARGIN_PT, 0.0), std::max(box.y0 - MARGIN_PT, 0.0), box.x1 + MARGIN_PT, box.y1 + MARGIN_PT}) {
     if (!text.empty()) text += ' ';
     text += fixedThreeDecimals(value);
   }
@@ -119,9 +119,9 @@ std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath,
   const auto box = firstHiResBoundingBox(measured->standardOutput + "\n" + measured->standardError);
   if (!box) return std::unexpected("Kein bedruckter PDF-Bereich erkannt.");
 
-  const auto rewritten = runGhostscript({"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite",
-                                         "-sOutputFile=" + outputPath, "-c",
-                                         "[/CropBox [" + cropBoxText(*box) + "] /PAGES pdfmark", "-f", inputPath});
+  const auto rewritten =
+      runGhostscript({"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-sOutputFile=" + outputPath, "-c",
+                      "[/CropBox [" + cropBoxText(*box) + "] /PAGES pdfmark", "-f", inputPath});
   if (!rewritten) return std::unexpected("Ghostscript für PDF-Zuschnitt nicht verfügbar: " + rewritten.error());
   if (!rewritten->succeeded) {
     return std::unexpected("PDF-Zuschnitt fehlgeschlagen: " + trimmedText(rewritten->standardError));
@@ -130,4 +130,3 @@ std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath,
 }
 
 }  // namespace quarlon::devices
-

@@ -141,10 +141,14 @@ std::optional<LineProtocol> detect_scale_line(std::string_view line) {
   if (hasDeShape(line)) {
     const std::string unitField = deUnitField(line);
     std::optional<LineProtocol> heard;
-    if (unitField == "g") heard = LineProtocol{Protocol::KernDeLegacy, Unit::Gram, true};
-    else if (unitField == "kg") heard = LineProtocol{Protocol::KernDeLegacy, Unit::Kilogram, true};
-    else if (unitField.empty()) heard = LineProtocol{Protocol::KernDeLegacy, Unit::Kilogram, false};
-    else return std::nullopt;  // a DE line in a unit the station does not weigh in
+    if (unitField == "g")
+      heard = LineProtocol{Protocol::KernDeLegacy, Unit::Gram, true};
+    else if (unitField == "kg")
+      heard = LineProtocol{Protocol::KernDeLegacy, Unit::Kilogram, true};
+    else if (unitField.empty())
+      heard = LineProtocol{Protocol::KernDeLegacy, Unit::Kilogram, false};
+    else
+      return std::nullopt;  // a DE line in a unit the station does not weigh in
     // A DE scale below zero still speaks DE: read as KCP, its sign would be lost and -1 kg read as 1 kg.
     std::string withoutSign(line);
     if (withoutSign[1] == '-') withoutSign[1] = ' ';

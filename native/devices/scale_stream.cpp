@@ -57,8 +57,11 @@ std::expected<StreamSettings, std::string> streamSettingsFrom(const StreamReques
   if (!protocol) return std::unexpected("unsupported scale protocol");
   return StreamSettings{
       .port = request.port,
-      .line = LineSettings{.baud = request.baud, .dataBits = request.dataBits, .parity = *parity,
-                           .stopBits = request.stopBits, .readTimeout = READ_TIMEOUT},
+      .line = LineSettings{.baud = request.baud,
+                           .dataBits = request.dataBits,
+                           .parity = *parity,
+                           .stopBits = request.stopBits,
+                           .readTimeout = READ_TIMEOUT},
       .protocol = *protocol,
       .command = toUpperAscii(trimAscii(request.command)),
       .unit = request.unit == "g" || request.unit == "G" ? Unit::Gram : Unit::Kilogram,

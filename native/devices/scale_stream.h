@@ -28,7 +28,7 @@ struct StreamSettings {
   std::string port;
   LineSettings line;
   Protocol protocol = Protocol::KernDeLegacy;
-  std::string command;  // trimmed and upper-case; asked of KCP scales
+  std::string command;         // trimmed and upper-case; asked of KCP scales
   Unit unit = Unit::Kilogram;  // for DE lines that carry no unit
 };
 

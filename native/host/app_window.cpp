@@ -75,16 +75,16 @@ AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispa
 
   bridge_ = std::make_unique<Bridge>(window_, view_, dispatcher, transport);
   resized_ = SignalConnection(window_, "configure-event",
-                   G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
-                     auto* self = static_cast<AppWindow*>(data);
-                     if (event->width != self->width_ || event->height != self->height_) {
-                       self->width_ = event->width;
-                       self->height_ = event->height;
-                       self->bridge_->notifyResized();
-                     }
-                     return FALSE;
-                   }),
-                   this);
+                              G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
+                                auto* self = static_cast<AppWindow*>(data);
+                                if (event->width != self->width_ || event->height != self->height_) {
+                                  self->width_ = event->width;
+                                  self->height_ = event->height;
+                                  self->bridge_->notifyResized();
+                                }
+                                return FALSE;
+                              }),
+                              this);
 }
 
 void AppWindow::present() {

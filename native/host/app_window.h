@@ -12,8 +12,8 @@ namespace quarlon {
 /** The one window "main": undecorated, the web view, the bridge and the injected object. */
 class AppWindow {
  public:
-  AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispatcher& dispatcher,
-            http::Transport& transport, bool automation);
+  AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispatcher& dispatcher, http::Transport& transport,
+            bool automation);
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
@@ -23,7 +23,7 @@ class AppWindow {
  private:
   static WebKitWebContext* createWebContext(bool automation);
 
-  GtkWindow* window_ = nullptr;  // owned by the application
+  GtkWindow* window_ = nullptr;    // owned by the application
   WebKitWebView* view_ = nullptr;  // owned by the window
   std::unique_ptr<Bridge> bridge_;
   std::string startUri_;

@@ -19,9 +19,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   }
   const gsize size = bytes->size();
   auto* owned = new std::string(std::move(*bytes));
-  g_autoptr(GBytes) body = g_bytes_new_with_free_func(owned->data(), size,
-                                                      [](gpointer data) { delete static_cast<std::string*>(data); },
-                                                      owned);
+  g_autoptr(GBytes) body = g_bytes_new_with_free_func(
+      owned->data(), size, [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
   g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(body);
   g_autoptr(WebKitURISchemeResponse) response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   const std::string contentType(assets::contentTypeFor(asset.key));

@@ -60,8 +60,8 @@ std::optional<std::string> decompress(const CompressedAsset& blob) {
   for (;;) {
     size_t availableOut = buffer.size();
     uint8_t* nextOut = buffer.data();
-    const auto result = BrotliDecoderDecompressStream(state.get(), &availableIn, &nextIn, &availableOut,
-                                                      &nextOut, nullptr);
+    const auto result =
+        BrotliDecoderDecompressStream(state.get(), &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
     out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - availableOut);
     if (result == BROTLI_DECODER_RESULT_SUCCESS) return out;
     if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) continue;

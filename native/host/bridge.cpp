@@ -79,8 +79,7 @@ Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispa
   messages_ = SignalConnection(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
 }
 
-gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                           gpointer self) {
+gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
   auto* bridge = static_cast<Bridge*>(self);
   Answer answer = answerTo(reply, jsc_value_get_context(value));
   if (!bridge->fromOwnApplication()) {

@@ -32,8 +32,7 @@ class Bridge {
   void setUpdateService(UpdateService* updates) { updates_ = updates; }
 
  private:
-  static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                            gpointer self);
+  static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   void handle(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
   void handleWindow(const std::string& op, std::function<void(bridge::CommandResult)> answer);
   void handleHttp(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);

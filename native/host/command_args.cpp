@@ -71,8 +71,8 @@ const Json* Args::find(std::string_view name) const {
 }
 
 std::string Args::error(std::string_view name, std::string_view reason) const {
-  return "Ungültiges Argument „" + std::string(name) + "“ für Befehl „" + std::string(command_) + "“: " +
-         std::string(reason);
+  return "Ungültiges Argument „" + std::string(name) + "“ für Befehl „" + std::string(command_) +
+         "“: " + std::string(reason);
 }
 
 std::string unknownCommandError(std::string_view command) {

@@ -44,13 +44,20 @@ class Args {
 /** Converts one JSON value to T; none when the type or range does not fit. */
 template <class T>
 std::optional<T> decodeValue(const Json& value);
-template <> std::optional<std::string> decodeValue<std::string>(const Json& value);
-template <> std::optional<bool> decodeValue<bool>(const Json& value);
-template <> std::optional<std::uint8_t> decodeValue<std::uint8_t>(const Json& value);
-template <> std::optional<std::uint32_t> decodeValue<std::uint32_t>(const Json& value);
-template <> std::optional<std::uint64_t> decodeValue<std::uint64_t>(const Json& value);
-template <> std::optional<Json> decodeValue<Json>(const Json& value);  // a JSON object
-template <> std::optional<ChannelRef> decodeValue<ChannelRef>(const Json& value);
+template <>
+std::optional<std::string> decodeValue<std::string>(const Json& value);
+template <>
+std::optional<bool> decodeValue<bool>(const Json& value);
+template <>
+std::optional<std::uint8_t> decodeValue<std::uint8_t>(const Json& value);
+template <>
+std::optional<std::uint32_t> decodeValue<std::uint32_t>(const Json& value);
+template <>
+std::optional<std::uint64_t> decodeValue<std::uint64_t>(const Json& value);
+template <>
+std::optional<Json> decodeValue<Json>(const Json& value);  // a JSON object
+template <>
+std::optional<ChannelRef> decodeValue<ChannelRef>(const Json& value);
 
 template <class T>
 std::expected<T, std::string> Args::required(std::string_view name) const {

@@ -74,8 +74,7 @@ using Reply = std::function<void(CommandResult)>;
 
 class Dispatcher {
  public:
-  Dispatcher(std::span<const Command> table, CommandContext context)
-      : table_(table), context_(std::move(context)) {}
+  Dispatcher(std::span<const Command> table, CommandContext context) : table_(table), context_(std::move(context)) {}
 
   /**
    * Answers exactly once through `reply`: at once for unknown names, argument
@@ -92,9 +91,7 @@ class Dispatcher {
 /** Shorthand for a command without arguments. */
 template <class Fn>
 Command commandWithoutArgs(std::string_view name, Mode mode, Fn fn) {
-  return Command{name, mode, [fn](const Args&, CommandContext&) -> std::expected<Job, std::string> {
-                   return Job(fn);
-                 }};
+  return Command{name, mode, [fn](const Args&, CommandContext&) -> std::expected<Job, std::string> { return Job(fn); }};
 }
 
 }  // namespace quarlon::bridge

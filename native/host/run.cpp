@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "scale_stream_state.h"
 #include "app_context.h"
 #include "app_window.h"
 #include "build_config.h"
@@ -20,6 +19,7 @@
 #include "http_transport.h"
 #include "main_thread.h"
 #include "process_restart.h"
+#include "scale_stream_state.h"
 #include "signal_connection.h"
 #include "update_service.h"
 #include "version_stamp.h"
@@ -66,7 +66,7 @@ struct Host {
   std::unique_ptr<AppWindow> window;
   std::optional<UpdateService> updates;
   bool restartRequested = false;  // main thread only
-  bool windowClosed = false;  // main thread only
+  bool windowClosed = false;      // main thread only
   bool automation = false;
   // Declared last: disconnected before anything their handlers use goes.
   SignalConnection activated;
@@ -76,8 +76,8 @@ struct Host {
 void onActivate(GtkApplication* app, gpointer data) {
   auto* host = static_cast<Host*>(data);
   if (host->window) return;  // exactly one window
-  host->window = std::make_unique<AppWindow>(app, host->context.config, *host->dispatcher, host->transport,
-                                             host->automation);
+  host->window =
+      std::make_unique<AppWindow>(app, host->context.config, *host->dispatcher, host->transport, host->automation);
   if (g_getenv("QUARLON_TRACE_STARTUP") != nullptr) {
     // For start-up measurements: the moment the station application is up and talking.
     host->window->bridge().onFirstCommandAnswered([] { std::fprintf(stderr, "startup: first command answered\n"); });
@@ -136,9 +136,8 @@ int run(int argc, char** argv) {
   // 4. The managed scale stream state, empty until the page starts a stream.
   host->scaleStreams = std::make_shared<scale::ScaleStreamState>();
   // 5. The dispatcher.
-  host->dispatcher.emplace(commandTable(), bridge::CommandContext{
-      .pushToChannel = pushToChannel,
-      .scaleStreams = host->scaleStreams});
+  host->dispatcher.emplace(commandTable(),
+                           bridge::CommandContext{.pushToChannel = pushToChannel, .scaleStreams = host->scaleStreams});
   // 6. The application context, built on its own thread with a large stack.
   auto context = buildContextOnStartupThread();
   if (!context) {

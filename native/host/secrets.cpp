@@ -20,7 +20,14 @@ const SecretSchema SCHEMA = {
         {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
         {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
     },
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 struct PasswordDeleter {
@@ -41,8 +48,8 @@ constexpr const char* NUL_VALUE_ERROR = "Der Wert enthält ein Nullzeichen.";
 std::expected<std::optional<std::string>, std::string> get(const std::string& key) {
   if (hasEmbeddedNul(key)) return std::unexpected(NUL_KEY_ERROR);
   g_autoptr(GError) error = nullptr;
-  Password password(secret_password_lookup_sync(&SCHEMA, nullptr, &error, "service", SERVICE,
-                                                "account", key.c_str(), nullptr));
+  Password password(
+      secret_password_lookup_sync(&SCHEMA, nullptr, &error, "service", SERVICE, "account", key.c_str(), nullptr));
   if (error) return std::unexpected(error->message);
   if (!password) return std::nullopt;
   return std::string(password.get());
@@ -53,9 +60,8 @@ std::expected<void, std::string> set(const std::string& key, const std::string& 
   if (hasEmbeddedNul(value)) return std::unexpected(NUL_VALUE_ERROR);
   g_autoptr(GError) error = nullptr;
   g_autofree gchar* label = g_strdup_printf("Quarlon WMS: %s", key.c_str());
-  if (!secret_password_store_sync(&SCHEMA, SECRET_COLLECTION_DEFAULT, label, value.c_str(),
-                                  nullptr, &error, "service", SERVICE, "account", key.c_str(),
-                                  nullptr)) {
+  if (!secret_password_store_sync(&SCHEMA, SECRET_COLLECTION_DEFAULT, label, value.c_str(), nullptr, &error, "service",
+                                  SERVICE, "account", key.c_str(), nullptr)) {
     return std::unexpected(error ? error->message : "Das Geheimnis wurde nicht gespeichert.");
   }
   return {};
@@ -65,8 +71,7 @@ std::expected<void, std::string> remove(const std::string& key) {
   if (hasEmbeddedNul(key)) return std::unexpected(NUL_KEY_ERROR);
   g_autoptr(GError) error = nullptr;
   // FALSE without an error means there was no item, which counts as removed.
-  secret_password_clear_sync(&SCHEMA, nullptr, &error, "service", SERVICE, "account",
-                             key.c_str(), nullptr);
+  secret_password_clear_sync(&SCHEMA, nullptr, &error, "service", SERVICE, "account", key.c_str(), nullptr);
   if (error) return std::unexpected(error->message);
   return {};
 }

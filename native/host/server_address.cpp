@@ -24,10 +24,8 @@ std::string_view trimUnicodeSpace(std::string_view text) {
 
 }  // namespace
 
-std::string configuredApiBaseUrl(std::optional<std::string_view> environmentValue,
-                                 std::string_view builtInDefault) {
-  if (!environmentValue ||
-      !g_utf8_validate_len(environmentValue->data(), environmentValue->size(), nullptr)) {
+std::string configuredApiBaseUrl(std::optional<std::string_view> environmentValue, std::string_view builtInDefault) {
+  if (!environmentValue || !g_utf8_validate_len(environmentValue->data(), environmentValue->size(), nullptr)) {
     return std::string(builtInDefault);
   }
   std::string_view address = trimUnicodeSpace(*environmentValue);

@@ -10,8 +10,7 @@ namespace quarlon {
  * every trailing "/" removed; none, invalid UTF-8 or nothing left yields the
  * built-in default.
  */
-std::string configuredApiBaseUrl(std::optional<std::string_view> environmentValue,
-                                 std::string_view builtInDefault);
+std::string configuredApiBaseUrl(std::optional<std::string_view> environmentValue, std::string_view builtInDefault);
 
 /** Reads WMS_API_BASE_URL afresh and applies the rule above with the build's default. */
 std::string apiBaseUrlFromEnvironment();

@@ -31,8 +31,9 @@ std::string setting(const char* value, [[maybe_unused]] const char* testOverride
 
 Json offerJson(const std::optional<update::Offer>& offer) {
   if (!offer) return Json(nullptr);
-  return Json{{"rid", offer->rid},       {"available", true}, {"version", offer->version},
-              {"currentVersion", offer->currentVersion}, {"date", offer->date}, {"body", offer->body}};
+  return Json{{"rid", offer->rid},         {"available", true},
+              {"version", offer->version}, {"currentVersion", offer->currentVersion},
+              {"date", offer->date},       {"body", offer->body}};
 }
 
 Json eventJson(const update::DownloadEvent& event) {
@@ -65,21 +66,20 @@ std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSet
   const auto key = update::parsePublicKey(setting(build::UPDATE_PUBLIC_KEY, "QUARLON_TEST_UPDATE_PUBLIC_KEY"));
   if (!key) return std::unexpected("the update public key is unusable: " + key.error());
   const update::DownloadOptions options{.caFile = setting("", "QUARLON_TEST_UPDATE_CA_FILE")};
-  return std::make_shared<update::Updater>(update::UpdaterConfig{
-      .manifestUrl = manifestUrl,
-      .publicKey = *key,
-      .runningVersion = std::string(update::runningVersion()),
-      .executable = ownExecutable(),
-      .fetch = [options](const std::string& url, const update::DownloadEvents& onEvent) {
-        return update::download(url, options, onEvent);
-      }});
+  return std::make_shared<update::Updater>(
+      update::UpdaterConfig{.manifestUrl = manifestUrl,
+                            .publicKey = *key,
+                            .runningVersion = std::string(update::runningVersion()),
+                            .executable = ownExecutable(),
+                            .fetch = [options](const std::string& url, const update::DownloadEvents& onEvent) {
+                              return update::download(url, options, onEvent);
+                            }});
 }
 
 void UpdateService::handle(const Json& message, Answer answer) {
   const std::string op = message.value("op", "");
   if (op == "check") {
-    inBackground([updater = updater_] { return toCommandResult(updater->check(), offerJson); },
-                 std::move(answer));
+    inBackground([updater = updater_] { return toCommandResult(updater->check(), offerJson); }, std::move(answer));
   } else if (op == "downloadAndInstall") {
     const bridge::Args args(op, message);
     const auto rid = args.required<std::uint64_t>("rid");

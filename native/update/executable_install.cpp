@@ -11,7 +11,9 @@ namespace quarlon::update {
 
 namespace {
 
-std::string failure(const char* what) { return std::string("Installation fehlgeschlagen: ") + what + ": " + std::strerror(errno); }
+std::string failure(const char* what) {
+  return std::string("Installation fehlgeschlagen: ") + what + ": " + std::strerror(errno);
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -111,8 +111,9 @@ std::expected<void, std::string> verify(const PublicKey& key, const Signature& s
   }
   std::string global(reinterpret_cast<const char*>(signature.signature.data()), signature.signature.size());
   global += signature.trustedComment;
-  if (crypto_sign_verify_detached(signature.globalSignature.data(), reinterpret_cast<const std::uint8_t*>(global.data()),
-                                  global.size(), key.key.data()) != 0) {
+  if (crypto_sign_verify_detached(signature.globalSignature.data(),
+                                  reinterpret_cast<const std::uint8_t*>(global.data()), global.size(),
+                                  key.key.data()) != 0) {
     return std::unexpected("trusted comment signature does not match");
   }
   return {};

@@ -8,9 +8,7 @@ namespace quarlon::update {
 
 namespace {
 
-std::unexpected<std::string> refused(const std::string& why) {
-  return std::unexpected("Update abgelehnt: " + why);
-}
+std::unexpected<std::string> refused(const std::string& why) { return std::unexpected("Update abgelehnt: " + why); }
 
 }  // namespace
 

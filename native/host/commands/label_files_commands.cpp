@@ -32,11 +32,10 @@ std::expected<Job, std::string> prepareSaveLabelFile(const Args& args, bridge::C
   if (!format) return std::unexpected(format.error());
   auto trackingNumber = args.optional<std::string>("trackingNumber");
   if (!trackingNumber) return std::unexpected(trackingNumber.error());
-  return [orderId = std::move(*orderId), data = std::move(*data), mime = std::move(*mime),
-          format = std::move(*format), trackingNumber = std::move(*trackingNumber)]() {
-    return withStore([&](const LabelFileStore& store) {
-      return store.save(orderId, data, mime, format, trackingNumber);
-    });
+  return [orderId = std::move(*orderId), data = std::move(*data), mime = std::move(*mime), format = std::move(*format),
+          trackingNumber = std::move(*trackingNumber)]() {
+    return withStore(
+        [&](const LabelFileStore& store) { return store.save(orderId, data, mime, format, trackingNumber); });
   };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Bridge commands of the printing service: list_printers, print_raw, print_pdf_silent.
-#include "pdf_print_settings.h"
 #include "dispatcher.h"
+#include "pdf_print_settings.h"
 
 namespace quarlon::devices {
 

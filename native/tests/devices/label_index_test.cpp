@@ -11,18 +11,12 @@ TEST(LabelFileExtension, FollowsFormatThenImageSubtype) {
     const char* format;
     const char* extension;
   } cases[] = {
-      {"application/x-zpl", "zpl2", "zpl"},
-      {"image/png", "zpl2", "zpl"},  // the format wins
-      {"image/png", "pdf", "png"},
-      {"image/jpeg", "pdf", "jpg"},
-      {"image/jpg", "pdf", "jpg"},
-      {"image/gif", "pdf", "gif"},
-      {"image/webp", "pdf", "dat"},
-      {"image/", "pdf", "dat"},
-      {"image/PNG", "pdf", "dat"},
-      {"text/plain", "pdf", "pdf"},
-      {"application/pdf", "ZPL2", "pdf"},
-      {"", "", "pdf"},
+      {"application/x-zpl", "zpl2", "zpl"}, {"image/png", "zpl2", "zpl"},  // the format wins
+      {"image/png", "pdf", "png"},          {"image/jpeg", "pdf", "jpg"},
+      {"image/jpg", "pdf", "jpg"},          {"image/gif", "pdf", "gif"},
+      {"image/webp", "pdf", "dat"},         {"image/", "pdf", "dat"},
+      {"image/PNG", "pdf", "dat"},          {"text/plain", "pdf", "pdf"},
+      {"application/pdf", "ZPL2", "pdf"},   {"", "", "pdf"},
   };
   for (const auto& [mime, format, extension] : cases) {
     EXPECT_EQ(labelFileExtension(mime, format), extension) << mime << " " << format;
@@ -34,7 +28,8 @@ TEST(PlainFileName, OnlyNamesInsideTheFolderPass) {
     EXPECT_TRUE(isPlainFileName(name)) << name;
   }
   using namespace std::string_view_literals;
-  for (std::string_view name : {""sv, "."sv, ".."sv, "a/b"sv, "/etc"sv, "../x"sv, "x/.."sv, "a..b"sv, "..a"sv, "a\0b"sv}) {
+  for (std::string_view name :
+       {""sv, "."sv, ".."sv, "a/b"sv, "/etc"sv, "../x"sv, "x/.."sv, "a..b"sv, "..a"sv, "a\0b"sv}) {
     EXPECT_FALSE(isPlainFileName(name)) << name;
   }
 }

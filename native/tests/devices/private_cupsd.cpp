@@ -100,21 +100,20 @@ std::expected<void, std::string> PrivateCupsd::start() {
                            "Listen 127.0.0.1:" + std::to_string(port_) + "\n" + fixture("cups/cupsd.conf"));
   if (!written) return written;
   written = writeFile(root_ / "conf/cups-files.conf",
-                      "FileDevice Yes\nServerRoot " + in("conf") + "\nRequestRoot " + in("spool") +
-                          "\nCacheDir " + in("cache") + "\nStateDir " + in("state") + "\nTempDir " + in("tmp") +
-                          "\nErrorLog " + in("log") + "/error_log\nAccessLog " + in("log") +
-                          "/access_log\nPageLog " + in("log") + "/page_log\nPrintcap " + in("state") +
-                          "/printcap\n");
+                      "FileDevice Yes\nServerRoot " + in("conf") + "\nRequestRoot " + in("spool") + "\nCacheDir " +
+                          in("cache") + "\nStateDir " + in("state") + "\nTempDir " + in("tmp") + "\nErrorLog " +
+                          in("log") + "/error_log\nAccessLog " + in("log") + "/access_log\nPageLog " + in("log") +
+                          "/page_log\nPrintcap " + in("state") + "/printcap\n");
   if (!written) return written;
 
   g_autoptr(GError) error = nullptr;
-  const std::vector<std::string> arguments{"cupsd", "-f", "-c", in("conf") + "/cupsd.conf",
-                                           "-s", in("conf") + "/cups-files.conf"};
+  const std::vector<std::string> arguments{
+      "cupsd", "-f", "-c", in("conf") + "/cupsd.conf", "-s", in("conf") + "/cups-files.conf"};
   auto argv = argvOf(arguments);
   GPid pid = 0;
   if (!g_spawn_async(nullptr, argv.data(), nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), dieWithParent,
-                     nullptr, &pid, &error)) {
+                     static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), dieWithParent, nullptr,
+                     &pid, &error)) {
     return std::unexpected(std::string("cupsd: ") + error->message);
   }
   pid_ = pid;
@@ -140,9 +139,9 @@ std::expected<void, std::string> PrivateCupsd::administer(const std::vector<std:
   g_autofree gchar* standardError = nullptr;
   gint status = 0;
   g_autoptr(GError) error = nullptr;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
-                    nullptr,
-                    nullptr, nullptr, &standardError, &status, &error) ||
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr,
+                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr, nullptr,
+                    nullptr, &standardError, &status, &error) ||
       !g_spawn_check_wait_status(status, &error)) {
     return std::unexpected(arguments.front() + ": " + (error ? error->message : "") + " " +
                            (standardError ? standardError : ""));
@@ -175,8 +174,7 @@ std::expected<std::map<std::string, std::string>, std::string> PrivateCupsd::fin
   for (auto waited = 0ms; waited < 15s; waited += 100ms) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, jobUri.c_str());
-    std::unique_ptr<ipp_t, decltype(&ippDelete)> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"),
-                                                          ippDelete);
+    std::unique_ptr<ipp_t, decltype(&ippDelete)> response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"), ippDelete);
     if (!response) return std::unexpected(std::string(cupsLastErrorString()));
 
     std::map<std::string, std::string> attributes;

@@ -82,13 +82,9 @@ TEST(ScaleLines, KcpStabilityComesFromTheStatusWordsBeforeTheNumber) {
     const char* line;
     bool stable;
   } cases[] = {
-      {"S S      1.234 kg", true},
-      {"1.234 kg", true},
-      {"S D      1.234 kg", false},
-      {"SD 1.234 kg", false},
-      {"sd 1.234 kg", false},
-      {"s d 1.234 kg", false},
-      {"S S 1.234 kg D", true},  // after the number: not a status word
+      {"S S      1.234 kg", true}, {"1.234 kg", true},      {"S D      1.234 kg", false}, {"SD 1.234 kg", false},
+      {"sd 1.234 kg", false},      {"s d 1.234 kg", false}, {"S S 1.234 kg D", true},  // after the number: not a status
+                                                                                       // word
   };
   for (const auto& [line, stable] : cases) EXPECT_EQ(kcp_line_is_stable(line), stable) << line;
 }

@@ -22,8 +22,14 @@ using testing::PtyScale;
 using testing::Recorder;
 
 StreamRequest requestFor(const std::string& port, const char* protocol = "kern-de-legacy") {
-  return StreamRequest{.port = port, .baud = 9600, .dataBits = 8, .parity = "none", .stopBits = 1,
-                       .command = "", .protocol = protocol, .unit = "kg"};
+  return StreamRequest{.port = port,
+                       .baud = 9600,
+                       .dataBits = 8,
+                       .parity = "none",
+                       .stopBits = 1,
+                       .command = "",
+                       .protocol = protocol,
+                       .unit = "kg"};
 }
 
 StreamSettings settingsFor(const std::string& port, const char* protocol = "kern-de-legacy") {
@@ -66,8 +72,14 @@ TEST(StreamSettings, ValidatedInOrderAndNormalised) {
     EXPECT_EQ(streamSettingsFrom(request).error(), error);
   }
 
-  StreamRequest request{.port = "/dev/ttyUSB0", .baud = 2400, .dataBits = 7, .parity = "odd", .stopBits = 2,
-                        .command = "  sir\t", .protocol = "kern-kcp", .unit = "G"};
+  StreamRequest request{.port = "/dev/ttyUSB0",
+                        .baud = 2400,
+                        .dataBits = 7,
+                        .parity = "odd",
+                        .stopBits = 2,
+                        .command = "  sir\t",
+                        .protocol = "kern-kcp",
+                        .unit = "G"};
   const auto settings = streamSettingsFrom(request);
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->command, "SIR");
@@ -93,8 +105,7 @@ TEST(ScaleStream, DeliversEveryLineInOrderWithStability) {
   std::this_thread::sleep_for(100ms);
   scale.send(split.substr(7));
   ASSERT_TRUE(reader.frames.waitFor(4));
-  EXPECT_EQ(reader.frames.values(),
-            (std::vector<ScaleFrame>{{1000, true}, {1234, false}, {3, true}, {870, true}}));
+  EXPECT_EQ(reader.frames.values(), (std::vector<ScaleFrame>{{1000, true}, {1234, false}, {3, true}, {870, true}}));
   EXPECT_EQ(scale.received(), "") << "a DE scale is never asked for anything";
 }
 

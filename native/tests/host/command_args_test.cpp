@@ -6,8 +6,8 @@ namespace quarlon::bridge {
 namespace {
 
 struct Case {
-  const char* json;   // the call's argument object
-  bool decodes;       // whether `value` decodes as the type under test
+  const char* json;  // the call's argument object
+  bool decodes;      // whether `value` decodes as the type under test
 };
 
 template <class T>

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
@@ -27,7 +27,9 @@ struct Fixture {
                 };
               }},
       commandWithoutArgs("list_printers", Mode::Sync,
-                         []() -> CommandResult { return Json::array({Json{{"is_default", true}}}); }),
+                         []() -> CommandResult {
+                           return Json::array({Json{{"is_default", true}}});
+                         }),
       commandWithoutArgs("auto_detect_scale", Mode::Async,
                          [this]() -> CommandResult {
                            asyncThread = std::this_thread::get_id();

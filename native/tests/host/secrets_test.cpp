@@ -25,7 +25,14 @@ constexpr SecretSchema serviceAccountSchema(const char* name, SecretSchemaFlags 
           {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-          0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+          0,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr,
+          nullptr};
 }
 
 struct ObjectListDeleter {
@@ -77,12 +84,10 @@ TEST_F(PrivateKeyring, SetGetRemoveRoundTrip) {
 
 // Items of the program's service for `key`, whatever schema created them.
 int itemsStoredFor(const std::string& key) {
-  static const SecretSchema anySchema =
-      serviceAccountSchema("org.example.AnySchema", SECRET_SCHEMA_DONT_MATCH_NAME);
+  static const SecretSchema anySchema = serviceAccountSchema("org.example.AnySchema", SECRET_SCHEMA_DONT_MATCH_NAME);
   g_autoptr(GError) error = nullptr;
-  std::unique_ptr<GList, ObjectListDeleter> items(
-      secret_password_search_sync(&anySchema, SECRET_SEARCH_ALL, nullptr, &error, "service",
-                                  "quarlon-wms", "account", key.c_str(), nullptr));
+  std::unique_ptr<GList, ObjectListDeleter> items(secret_password_search_sync(
+      &anySchema, SECRET_SEARCH_ALL, nullptr, &error, "service", "quarlon-wms", "account", key.c_str(), nullptr));
   EXPECT_EQ(error, nullptr) << errorText(error);
   return static_cast<int>(g_list_length(items.get()));
 }
@@ -120,12 +125,10 @@ TEST_F(PrivateKeyring, TextIsKeptExactly) {
 }
 
 TEST_F(PrivateKeyring, ItemCreatedOutsideTheProgramIsRead) {
-  static const SecretSchema otherTool =
-      serviceAccountSchema("org.example.OtherTool", SECRET_SCHEMA_NONE);
+  static const SecretSchema otherTool = serviceAccountSchema("org.example.OtherTool", SECRET_SCHEMA_NONE);
   g_autoptr(GError) error = nullptr;
-  ASSERT_TRUE(secret_password_store_sync(&otherTool, SECRET_COLLECTION_DEFAULT, "outside",
-                                         "from-outside", nullptr, &error, "service", "quarlon-wms",
-                                         "account", key_.c_str(), nullptr))
+  ASSERT_TRUE(secret_password_store_sync(&otherTool, SECRET_COLLECTION_DEFAULT, "outside", "from-outside", nullptr,
+                                         &error, "service", "quarlon-wms", "account", key_.c_str(), nullptr))
       << errorText(error);
 
   EXPECT_EQ(read(key_), "from-outside");

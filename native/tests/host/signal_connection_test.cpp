@@ -56,7 +56,7 @@ TEST_F(SignalConnectionTest, AMovedConnectionDisconnectsOnceFromItsNewOwner) {
 TEST_F(SignalConnectionTest, KeepsItsObjectAliveAndIsQuietWhenTheObjectDroppedTheHandlerFirst) {
   GSimpleAction* action = g_simple_action_new("print", nullptr);
   SignalConnection connection(action, "activate", G_CALLBACK(countActivation), &activations_);
-  g_object_unref(action);        // the connection's reference remains
+  g_object_unref(action);                  // the connection's reference remains
   g_object_run_dispose(G_OBJECT(action));  // as a destroyed widget: its handlers are gone
   g_action_activate(G_ACTION(action), nullptr);
   connection.disconnect();

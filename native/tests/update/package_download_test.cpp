@@ -48,7 +48,8 @@ TEST(PackageDownload, ProgressEventsAddUpToThePackageSize) {
   EXPECT_EQ(std::get<DownloadStarted>(recorded.events.front()).contentLength, package.size());
   EXPECT_TRUE(std::holds_alternative<DownloadFinished>(recorded.events.back()));
   std::uint64_t sum = 0;
-  for (std::size_t i = 1; i + 1 < recorded.events.size(); ++i) sum += std::get<DownloadProgress>(recorded.events[i]).chunkLength;
+  for (std::size_t i = 1; i + 1 < recorded.events.size(); ++i)
+    sum += std::get<DownloadProgress>(recorded.events[i]).chunkLength;
   EXPECT_EQ(sum, package.size());
 }
 

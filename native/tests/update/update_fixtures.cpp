@@ -1,6 +1,5 @@
 #include "update/update_fixtures.h"
 
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>

@@ -18,12 +18,12 @@ struct NewerCase {
 
 TEST(VersionOrder, OnlyStrictlyNewerWellFormedVersionsCount) {
   const NewerCase cases[] = {
-      {"0.1.1", "0.1.0", true},   {"0.2.0", "0.1.9", true},    {"1.0.0", "0.99.99", true},
+      {"0.1.1", "0.1.0", true},       {"0.2.0", "0.1.9", true},    {"1.0.0", "0.99.99", true},
       {"0.10.0", "0.9.0", true},  // numeric, not text order
-      {"0.1.0", "0.1.0", false},  {"0.0.9", "0.1.0", false},  {"0.1.0", "0.10.0", false},
-      {"1.0", "0.1.0", false},    {"1.0.0.1", "0.1.0", false}, {"v1.0.0", "0.1.0", false},
-      {"1.0.0-beta", "0.1.0", false}, {"01.0.0", "0.1.0", false}, {"1..0", "0.1.0", false},
-      {"", "0.1.0", false},       {"1.0.0", "", false},        {"99999999999.0.0", "0.1.0", false},
+      {"0.1.0", "0.1.0", false},      {"0.0.9", "0.1.0", false},   {"0.1.0", "0.10.0", false},
+      {"1.0", "0.1.0", false},        {"1.0.0.1", "0.1.0", false}, {"v1.0.0", "0.1.0", false},
+      {"1.0.0-beta", "0.1.0", false}, {"01.0.0", "0.1.0", false},  {"1..0", "0.1.0", false},
+      {"", "0.1.0", false},           {"1.0.0", "", false},        {"99999999999.0.0", "0.1.0", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isStrictlyNewer(c.candidate, c.running), c.newer) << c.candidate << " vs " << c.running;

@@ -38,28 +38,32 @@ class UpdaterTest : public ::testing::Test {
   }
 
   void publish(const std::string& version, const std::string& package, const std::string& signature) {
-    host[MANIFEST_URL] = nlohmann::json{{"version", version}, {"date", "2025-03-01"}, {"notes", "Neu: Journal"},
-                                        {"url", PACKAGE_URL}, {"signature", signature}}
-                             .dump();
+    host[MANIFEST_URL] = nlohmann::json{
+        {"version", version},
+        {"date", "2025-03-01"},
+        {"notes", "Neu: Journal"},
+        {"url", PACKAGE_URL},
+        {"signature",
+         signature}}.dump();
     host[PACKAGE_URL] = package;
   }
 
   Updater updater() {
-    return Updater(UpdaterConfig{
-        .manifestUrl = MANIFEST_URL,
-        .publicKey = *parsePublicKey(maker.publicKeyText),
-        .runningVersion = runningVersion,
-        .executable = installed,
-        .fetch = [this](const std::string& url, const DownloadEvents& onEvent) -> std::expected<std::string, std::string> {
-          const auto it = host.find(url);
-          if (it == host.end()) return std::unexpected("404");
-          if (onEvent) {
-            onEvent(DownloadStarted{it->second.size()});
-            onEvent(DownloadProgress{it->second.size()});
-            onEvent(DownloadFinished{});
-          }
-          return it->second;
-        }});
+    return Updater(UpdaterConfig{.manifestUrl = MANIFEST_URL,
+                                 .publicKey = *parsePublicKey(maker.publicKeyText),
+                                 .runningVersion = runningVersion,
+                                 .executable = installed,
+                                 .fetch = [this](const std::string& url, const DownloadEvents& onEvent)
+                                     -> std::expected<std::string, std::string> {
+                                   const auto it = host.find(url);
+                                   if (it == host.end()) return std::unexpected("404");
+                                   if (onEvent) {
+                                     onEvent(DownloadStarted{it->second.size()});
+                                     onEvent(DownloadProgress{it->second.size()});
+                                     onEvent(DownloadFinished{});
+                                   }
+                                   return it->second;
+                                 }});
   }
 
   std::string reportedVersion() { return test::commandOutput("'" + installed.string() + "' --version"); }
@@ -158,9 +162,10 @@ TEST_F(UpdaterTest, AFailedCheckFailsAndAPlainHttpPackageIsNeverOffered) {
   EXPECT_EQ(failed.error(), "404");
   const std::string package = test::withVersion(built, "99.0.0");
   publish("99.0.0", package, test::sign(maker, package));
-  host[MANIFEST_URL] = nlohmann::json{{"version", "99.0.0"}, {"url", "http://releases.test/quarlon_wms"},
-                                      {"signature", test::sign(maker, package)}}
-                           .dump();
+  host[MANIFEST_URL] =
+      nlohmann::json{
+          {"version", "99.0.0"}, {"url", "http://releases.test/quarlon_wms"}, {"signature", test::sign(maker, package)}}
+          .dump();
   EXPECT_FALSE(updates.check());
 }
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "base64.h"
-#include "temporary_paths.h"
 #include "build_config.h"
 #include "commands/command_table.h"
 #include "devices/test_files.h"
+#include "temporary_paths.h"
 
 namespace quarlon::devices {
 namespace {
@@ -31,9 +31,7 @@ class LabelFileCommands : public testing::Test {
 
   void TearDown() override { std::filesystem::remove_all(folder()); }
 
-  static std::filesystem::path folder() {
-    return std::filesystem::path(dataHome_->path()) / build::APP_ID / "labels";
-  }
+  static std::filesystem::path folder() { return std::filesystem::path(dataHome_->path()) / build::APP_ID / "labels"; }
 
   // All label commands are synchronous: the answer is there when dispatch returns.
   CommandResult call(std::string_view name, const Json& args) {
@@ -88,7 +86,8 @@ TEST_F(LabelFileCommands, ArgumentsAreDecodedBeforeAnythingRuns) {
     const char* args;
   } cases[] = {
       {"save_label_file", R"({"dataBase64":"","mime":"application/pdf","format":"pdf"})"},
-      {"save_label_file", R"({"orderId":"A1","dataBase64":"","mime":"application/pdf","format":"pdf","trackingNumber":7})"},
+      {"save_label_file",
+       R"({"orderId":"A1","dataBase64":"","mime":"application/pdf","format":"pdf","trackingNumber":7})"},
       {"save_label_file", R"({"order_id":"A1","data_base64":"","mime":"application/pdf","format":"pdf"})"},
       {"load_label_file", R"({"orderId":1})"},
       {"delete_label_file", R"({})"},

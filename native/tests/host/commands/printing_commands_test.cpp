@@ -54,8 +54,7 @@ class PrintingEnvironment : public testing::Environment {
   fs::path temporaryFolder;
 };
 
-auto* const environment =
-    static_cast<PrintingEnvironment*>(testing::AddGlobalTestEnvironment(new PrintingEnvironment));
+auto* const environment = static_cast<PrintingEnvironment*>(testing::AddGlobalTestEnvironment(new PrintingEnvironment));
 
 class PrintingCommands : public testing::Test {
  protected:
@@ -91,8 +90,7 @@ class PrintingCommands : public testing::Test {
 };
 
 TEST_F(PrintingCommands, ListPrintersReportsEveryQueueWithTheDefaultAndItsState) {
-  EXPECT_EQ(call("list_printers", Json::object()).value(),
-            Json::parse(R"([
+  EXPECT_EQ(call("list_printers", Json::object()).value(), Json::parse(R"([
               {"name":"Label_Raw","is_default":false,"state":"READY"},
               {"name":"Office_PDF","is_default":true,"state":"READY"},
               {"name":"Paused_Queue","is_default":false,"state":"PAUSED"},

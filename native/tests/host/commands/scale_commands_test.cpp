@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "commands/command_table.h"
 #include "devices/pty_scale.h"
+#include "dispatcher.h"
 #include "scale_stream_state.h"
 #include "serial_port_list.h"
-#include "commands/command_table.h"
-#include "dispatcher.h"
 
 namespace quarlon::scale {
 namespace {
@@ -30,12 +30,13 @@ struct ChannelValue {
 /** The host's real command table with a fresh scale stream state, as the window's bridge calls it. */
 struct Host {
   Recorder<ChannelValue> pushed;
-  bridge::Dispatcher dispatcher{commandTable(),
-                                bridge::CommandContext{
-                                    .pushToChannel = [this](std::uint64_t channel,
-                                                            Json value) { pushed.add({channel, std::move(value)}); },
-                                    .scaleStreams = std::make_shared<ScaleStreamState>(),
-                                }};
+  bridge::Dispatcher dispatcher{commandTable(), bridge::CommandContext{
+                                                    .pushToChannel =
+                                                        [this](std::uint64_t channel, Json value) {
+                                                          pushed.add({channel, std::move(value)});
+                                                        },
+                                                    .scaleStreams = std::make_shared<ScaleStreamState>(),
+                                                }};
 
   CommandResult call(std::string_view name, const Json& args) {
     std::optional<CommandResult> answer;
@@ -46,9 +47,9 @@ struct Host {
 };
 
 Json startArgs(const std::string& port, const char* protocol = "kern-de-legacy") {
-  return Json{{"port", port},   {"baud", 9600},         {"dataBits", 8},     {"parity", "none"},
-              {"stopBits", 1},  {"command", "SIR"},     {"protocol", protocol}, {"unit", "kg"},
-              {"onWeight", Json{{"__channel", 7}}}};
+  return Json{{"port", port},         {"baud", 9600},  {"dataBits", 8},
+              {"parity", "none"},     {"stopBits", 1}, {"command", "SIR"},
+              {"protocol", protocol}, {"unit", "kg"},  {"onWeight", Json{{"__channel", 7}}}};
 }
 
 TEST(ScaleCommands, StartWithoutOnWeightFailsDecodingAndOpensNoPort) {
