@@ -1,8 +1,8 @@
 // The stream client against the simulated server over real HTTP (the page fetch of Node):
 // greeting, events, a cut stream, a refused reconnect, and stop closing the server's stream.
 import { afterEach, expect, it } from "vitest";
-import { DEMO_EMAILS } from "../../../devserver/data/users.js";
-import { startTestServer, type TestServer } from "../../../devserver/testSupport.js";
+import { DEMO_EMAILS } from "../../../devserver/data/session/users.js";
+import { startTestServer, type TestServer } from "../../../devserver/test-support.js";
 import { appFetchStream } from "../net/app-fetch.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
 import { WmsEvents } from "./wms-events.js";
