@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: native (ctest), type check, station application and simulated
+# Runs every test: C++ formatting, native (ctest), type check, station application and simulated
 # server (vitest), then the browser and desktop end-to-end tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 cd "$ROOT"
+echo "== C++ formatting (clang-format)"
+find native \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 echo "== native tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
 echo "== type check"
