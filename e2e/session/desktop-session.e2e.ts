@@ -1,9 +1,9 @@
 // The station's own API client inside the real executable: its requests go through
 // the host's HTTP transport to the simulated server, its token into the Secret Service.
 import { beforeAll, expect, it } from "vitest";
-import type { DevServer } from "../devserver/server.js";
-import { useDesktopStation } from "./support/desktop-station.js";
-import type { DesktopSession } from "./support/webdriver.js";
+import type { DevServer } from "../../devserver/server.js";
+import { useDesktopStation } from "../support/desktop-station.js";
+import type { DesktopSession } from "../support/webdriver.js";
 
 const station = useDesktopStation();
 let server: DevServer;

@@ -2,8 +2,8 @@
 // no system printers and no direct printing, but profiles can be prepared.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
-import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
-import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { signIn, useStationBrowser, type AppServer } from "../support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";

@@ -2,10 +2,10 @@
 // taking a booking back, the required reason, and what a member may not do.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
-import { DEMO_DOCUMENT_IDS } from "../devserver/data/journal/journal.js";
-import { DEMO_TENANT_ID } from "../devserver/data/session/tenants.js";
-import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
-import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
+import { DEMO_DOCUMENT_IDS } from "../../devserver/data/journal/journal.js";
+import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { signIn, useStationBrowser, type AppServer } from "../support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const ADMIN = "admin@demo.quarlon.de";

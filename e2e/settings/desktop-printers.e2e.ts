@@ -3,11 +3,11 @@
 // queue's device unchanged, under the job title the station prints with.
 import { readFile } from "node:fs/promises";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../ui/devices/printing/test-page.js";
-import { startCupsd, type PrivateCupsd } from "./support/cupsd.js";
-import { waitFor } from "./support/processes.js";
-import { signInOnCard, useDesktopStation, visibleText } from "./support/desktop-station.js";
-import type { DesktopSession } from "./support/webdriver.js";
+import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../../ui/devices/printing/test-page.js";
+import { startCupsd, type PrivateCupsd } from "../support/cupsd.js";
+import { waitFor } from "../support/processes.js";
+import { signInOnCard, useDesktopStation, visibleText } from "../support/desktop-station.js";
+import type { DesktopSession } from "../support/webdriver.js";
 
 const LABEL_PRINTER = "Etiketten_ZPL";
 const OFFICE_PRINTER = "Buero_PDF";

@@ -2,7 +2,7 @@
 // them arrive: never more than 6 at once, never more than 20 starting within a second.
 import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { launchChromium, openFixturePage, signIn, startAppServer, type AppServer } from "./support/browser.js";
+import { launchChromium, openFixturePage, signIn, startAppServer, type AppServer } from "../support/browser.js";
 
 let server: AppServer;
 let browser: Browser;

@@ -2,10 +2,10 @@
 import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
 import { existsSync, readFileSync, renameSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { WWW_DIR } from "./support/paths.js";
-import { waitFor } from "./support/processes.js";
-import { DesktopSession } from "./support/webdriver.js";
-import { listWindows, startXvfb, type Xvfb } from "./support/xvfb.js";
+import { WWW_DIR } from "../support/paths.js";
+import { waitFor } from "../support/processes.js";
+import { DesktopSession } from "../support/webdriver.js";
+import { listWindows, startXvfb, type Xvfb } from "../support/xvfb.js";
 
 let xvfb: Xvfb;
 beforeAll(async () => {

@@ -1,9 +1,9 @@
 // The station in the real executable from the login card to the shell and back, against the
 // simulated server: sign-in, warehouse choice, live events, restart without a new sign-in, logout.
 import { beforeAll, expect, it } from "vitest";
-import type { DevServer } from "../devserver/server.js";
-import { signInOnCard, useDesktopStation, visibleText } from "./support/desktop-station.js";
-import type { DesktopSession } from "./support/webdriver.js";
+import type { DevServer } from "../../devserver/server.js";
+import { signInOnCard, useDesktopStation, visibleText } from "../support/desktop-station.js";
+import type { DesktopSession } from "../support/webdriver.js";
 
 const station = useDesktopStation();
 let server: DevServer;

@@ -2,9 +2,9 @@
 // devserver: the station application as served, in browser mode.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { DEMO_TOTP_SECRET, totp } from "../devserver/auth/totp.js";
-import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
-import { useStationBrowser, type AppServer } from "./support/browser.js";
+import { DEMO_TOTP_SECRET, totp } from "../../devserver/auth/totp.js";
+import { HAMBURG_WAREHOUSE_ID, KIEL_WAREHOUSE_ID, LEIPZIG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { useStationBrowser, type AppServer } from "../support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const ADMIN = "admin@demo.quarlon.de";

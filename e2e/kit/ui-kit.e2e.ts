@@ -2,7 +2,7 @@
 // Fixtures are built in a blank page of the devserver's origin from the compiled kit modules.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { openFixturePage, useStationBrowser, type AppServer } from "./support/browser.js";
+import { openFixturePage, useStationBrowser, type AppServer } from "../support/browser.js";
 
 const station = useStationBrowser({ resetServer: false });
 let server: AppServer;

@@ -2,9 +2,9 @@
 // offered as serial ports: live test weighing on a KERN DE and a KCP scale, and the search that
 // finds the sending scale.
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { startPtyScale, type PtyScale } from "./support/pty-scale.js";
-import { signInOnCard, useDesktopStation } from "./support/desktop-station.js";
-import type { DesktopSession } from "./support/webdriver.js";
+import { startPtyScale, type PtyScale } from "../support/pty-scale.js";
+import { signInOnCard, useDesktopStation } from "../support/desktop-station.js";
+import type { DesktopSession } from "../support/webdriver.js";
 
 let deScale: PtyScale;
 let kcpScale: PtyScale;

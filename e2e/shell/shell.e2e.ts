@@ -1,8 +1,8 @@
 // The navigation shell in Chromium, resumed from a real session of the devserver.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
-import { HAMBURG_WAREHOUSE_ID } from "../devserver/data/warehouses/warehouses.js";
-import { signIn, useStationBrowser, type AppServer } from "./support/browser.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { signIn, useStationBrowser, type AppServer } from "../support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
 const SESSION_TOKEN_KEY = "qn:session-token";

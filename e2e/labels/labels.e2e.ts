@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchChromium, openFixturePage, startAppServer, type AppServer } from "./support/browser.js";
+import { launchChromium, openFixturePage, startAppServer, type AppServer } from "../support/browser.js";
 
 let server: AppServer;
 let browser: Browser;
