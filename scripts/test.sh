@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: C++ formatting, native (ctest), type check, station application and simulated
-# server (vitest), then the browser and desktop end-to-end tests.
+# Runs every test: C++ formatting, native (ctest), type checks, lint, station application and
+# simulated server (vitest), then the browser and desktop end-to-end tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -9,8 +9,11 @@ echo "== C++ formatting (clang-format)"
 find native \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
 echo "== native tests"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
-echo "== type check"
+echo "== type check, and the pure rules without the DOM"
 npx tsc -p tsconfig.json
+npx tsc -p tsconfig.logic.json
+echo "== lint and module boundaries (ESLint)"
+npx eslint ui devserver e2e
 echo "== station application and simulated server"
 npx vitest run
 echo "== end-to-end: Chromium and the desktop executable"

@@ -18,7 +18,6 @@ const app = document.getElementById("app")!;
 if (!hostBridge()) console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
 
 // The shell and the session handling call each other; the shell calls back only after start.
-let session: SessionController;
 const shell = createShell({
   root: app,
   registry: buildRegistry(ROUTES, VIEWS),
@@ -37,7 +36,7 @@ const shell = createShell({
   },
 });
 
-session = createSessionController({ container: app, versionText: appVersionText(), events: sse, shell });
+const session: SessionController = createSessionController({ container: app, versionText: appVersionText(), events: sse, shell });
 await session.start({
   isDesktopHost: isDesktopHost(),
   prepareShell: () => void initTitlebar(),

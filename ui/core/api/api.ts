@@ -16,6 +16,8 @@ import { stockCalls, type StockCalls } from "./stock.js";
 export { ApiError, decodeNonEnvelopeError, isUnknownRoute } from "./error.js";
 export type { CallOptions, RequestOptions } from "./client.js";
 
+// The interface declares what the assignment below installs on the class.
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export interface Api
   extends SessionCalls,
     OrderCalls,
@@ -28,7 +30,7 @@ export interface Api
     InboundCalls,
     IssueCalls {}
 
-// The interface above declares what the assignment below installs.
+// eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export class Api extends ApiClient {}
 
 Object.assign(
