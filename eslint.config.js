@@ -36,7 +36,9 @@ const LAYERS = [
 
 /** The pure-rule files of tsconfig.logic.json inside `folder`. */
 function logicFilesIn(folder) {
-  return LOGIC_FILES.flatMap((entry) => (entry.startsWith("ui/**/") ? [`${folder}/**/${entry.slice("ui/**/".length)}`] : entry.startsWith(`${folder}/`) ? [entry] : []));
+  return LOGIC_FILES.flatMap((entry) =>
+    entry.startsWith("ui/**/") ? [`${folder}/**/${entry.slice("ui/**/".length)}`] : entry.startsWith(`${folder}/`) ? [entry] : [],
+  );
 }
 
 const restrict = (files, patterns, ignores = []) => ({ files, ignores, rules: { "no-restricted-imports": ["error", { patterns }] } });

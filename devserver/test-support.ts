@@ -109,7 +109,10 @@ export async function openStream(url: string, token?: string): Promise<SseReader
           buffer = buffer.slice(end + 2);
           if (lines.every((l) => l.startsWith(":"))) return { event: ":", data: lines.join("\n") };
           const field = (name: string) =>
-            lines.filter((l) => l.startsWith(name + ":")).map((l) => l.slice(name.length + 1).trim()).join("\n");
+            lines
+              .filter((l) => l.startsWith(name + ":"))
+              .map((l) => l.slice(name.length + 1).trim())
+              .join("\n");
           return { event: field("event") || "message", data: field("data") };
         }
         const chunk = await reader.read().catch(() => ({ done: true, value: undefined }));

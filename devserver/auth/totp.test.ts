@@ -26,7 +26,13 @@ describe("totp", () => {
   it("accepts one step of drift either way and nothing further", () => {
     const now = 1_700_000_000_000;
     const step = Math.floor(now / 30_000);
-    for (const [offset, accepted] of [[0, true], [-1, true], [1, true], [-2, false], [2, false]] as const) {
+    for (const [offset, accepted] of [
+      [0, true],
+      [-1, true],
+      [1, true],
+      [-2, false],
+      [2, false],
+    ] as const) {
       const code = totp(DEMO_TOTP_SECRET, now + offset * 30_000);
       expect(matchTotpStep(DEMO_TOTP_SECRET, code, now)).toBe(accepted ? step + offset : null);
     }

@@ -46,13 +46,7 @@ function idempotencyScope(ctx: RequestContext): string {
   return session ? `user:${session.userId}` : `peer:${ctx.peer}`;
 }
 
-export async function dispatch(
-  routes: readonly Route[],
-  req: IncomingMessage,
-  url: URL,
-  state: DevState,
-  peer: string,
-): Promise<Reply> {
+export async function dispatch(routes: readonly Route[], req: IncomingMessage, url: URL, state: DevState, peer: string): Promise<Reply> {
   const method = req.method ?? "GET";
   const match = matchRoute(routes, method, url.pathname);
   if (match.kind === "none") return fail(404, `Unbekannte Route: ${method} ${url.pathname}`, "NOT_FOUND");

@@ -20,8 +20,7 @@ describe("Idempotency-Key over HTTP", () => {
       body: { tenantId },
       headers: key === undefined ? {} : { "idempotency-key": key },
     });
-  const currentTenant = async (token: string) =>
-    (await server.call("/api/auth/me-tenant", { token })).body.data.currentTenant?.id ?? null;
+  const currentTenant = async (token: string) => (await server.call("/api/auth/me-tenant", { token })).body.data.currentTenant?.id ?? null;
 
   it("does the mutation once: a repeat gets the first answer and changes nothing", async () => {
     const key = "6f1c1a4e-2b1d-4c7e-9a55-0d7f3c2e1b10";

@@ -15,9 +15,5 @@ export function isLoopbackAddress(address: string): boolean {
   const plain = normalizeAddress(address.trim());
   if (plain === "::1" || plain === "0:0:0:0:0:0:0:1") return true;
   const octets = plain.split(".");
-  return (
-    octets.length === 4 &&
-    octets.every((o) => /^\d{1,3}$/.test(o) && Number(o) <= 255) &&
-    Number(octets[0]) === 127
-  );
+  return octets.length === 4 && octets.every((o) => /^\d{1,3}$/.test(o) && Number(o) <= 255) && Number(octets[0]) === 127;
 }

@@ -44,8 +44,7 @@ export class HttpError extends Error {
   }
 }
 
-export const unauthorized = (): HttpError =>
-  new HttpError(401, "Nicht angemeldet oder Sitzung abgelaufen.", "UNAUTHORIZED");
+export const unauthorized = (): HttpError => new HttpError(401, "Nicht angemeldet oder Sitzung abgelaufen.", "UNAUTHORIZED");
 
 export const rateLimited = (): Reply => fail(429, "Zu viele Anfragen", "RATE_LIMITED");
 

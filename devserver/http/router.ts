@@ -59,10 +59,7 @@ export const tenantRoute = (method: string, path: string, handle: Handler<Tenant
   handle,
 });
 
-export type RouteMatch =
-  | { kind: "found"; route: Route; params: Record<string, string> }
-  | { kind: "wrong-method"; allowed: string[] }
-  | { kind: "none" };
+export type RouteMatch = { kind: "found"; route: Route; params: Record<string, string> } | { kind: "wrong-method"; allowed: string[] } | { kind: "none" };
 
 function matchPath(pattern: string, path: string): Record<string, string> | null {
   const want = pattern.split("/");

@@ -63,13 +63,7 @@ export async function resolveStaticFile(wwwDir: string, urlPath: string): Promis
   return null;
 }
 
-export async function serveStatic(
-  req: IncomingMessage,
-  res: ServerResponse,
-  urlPath: string,
-  wwwDir: string,
-  headers: Record<string, string>,
-): Promise<void> {
+export async function serveStatic(req: IncomingMessage, res: ServerResponse, urlPath: string, wwwDir: string, headers: Record<string, string>): Promise<void> {
   if (req.method !== "GET" && req.method !== "HEAD") {
     return plain(res, 405, "Method not allowed\n", { ...headers, allow: "GET, HEAD" });
   }
@@ -84,5 +78,7 @@ export async function serveStatic(
     "x-content-type-options": "nosniff",
   });
   if (req.method === "HEAD") return void res.end();
-  createReadStream(file).on("error", () => res.destroy()).pipe(res);
+  createReadStream(file)
+    .on("error", () => res.destroy())
+    .pipe(res);
 }

@@ -89,8 +89,7 @@ describe("fault injection", () => {
 
   it("with `after`, does the work and loses the answer; the same key then replays it", async () => {
     await addFault({ path: "/api/auth/switch-tenant", drop: true, after: true, times: 1 });
-    const switchTo = () =>
-      server.call("/api/auth/switch-tenant", { token, body: { tenantId: SECOND_TENANT_ID }, headers: { "idempotency-key": "k-1" } });
+    const switchTo = () => server.call("/api/auth/switch-tenant", { token, body: { tenantId: SECOND_TENANT_ID }, headers: { "idempotency-key": "k-1" } });
     await expect(switchTo()).rejects.toThrow();
     const me = await server.call("/api/auth/me-tenant", { token });
     expect(me.body.data.currentTenant.id).toBe(SECOND_TENANT_ID);

@@ -110,12 +110,7 @@ function faultReply(fault: Fault, status: number): Reply {
  * Plays a fault on a request: waits its delay, then drops the connection or answers
  * its status. Returns true when the request was answered (or dropped) here.
  */
-export async function playFault(
-  fault: Fault,
-  req: IncomingMessage,
-  res: ServerResponse,
-  headers: Record<string, string>,
-): Promise<boolean> {
+export async function playFault(fault: Fault, req: IncomingMessage, res: ServerResponse, headers: Record<string, string>): Promise<boolean> {
   if (fault.delayMs > 0) await sleep(fault.delayMs);
   if (fault.drop) {
     req.socket.destroy();

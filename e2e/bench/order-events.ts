@@ -115,7 +115,9 @@ async function run(label: string, gapMs: number): Promise<void> {
   console.log(`\n${label}`);
   console.log(`  ${EVENTS} events for ${DISTINCT_ORDERS} orders emitted within ${emitMs.toFixed(0)} ms`);
   console.log(`  order requests reaching the server: ${stats.total} (goal: 2 or fewer), refused: ${stats.refused}, most in flight: ${stats.maxInFlight}`);
-  console.log(`  last order loaded ${(consumer.last() - emitStart).toFixed(0)} ms after the first event; failed loads: ${consumer.failures()}, orders not found: ${consumer.missing()}`);
+  console.log(
+    `  last order loaded ${(consumer.last() - emitStart).toFixed(0)} ms after the first event; failed loads: ${consumer.failures()}, orders not found: ${consumer.missing()}`,
+  );
 }
 
 try {

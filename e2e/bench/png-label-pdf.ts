@@ -15,7 +15,7 @@ const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await openFixturePage(page, server, "");
-  const figures = await page.evaluate(
+  const figures = (await page.evaluate(
     `(async () => {
       const { imageBase64ToPdfBase64 } = await import("/devices/labels/image-label.js");
       const { labelSizePt } = await import("/devices/labels/label-pdf.js");
@@ -57,7 +57,7 @@ try {
       const flate = atob(pdf.slice(0, 2000)).includes("/FlateDecode");
       return { times, pngBytes: bytes(png), pdfBytes: bytes(pdf), flate };
     })()`,
-  ) as { times: number[]; pngBytes: number; pdfBytes: number; flate: boolean };
+  )) as { times: number[]; pngBytes: number; pdfBytes: number; flate: boolean };
 
   const sorted = [...figures.times].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)];
@@ -66,7 +66,9 @@ try {
   console.log(`PNG ${WIDTH} × ${HEIGHT} label → 4x6 PDF in Chromium, ${RUNS} runs after ${WARM_UP} warm-ups`);
   console.log(`  time per conversion: median ${median.toFixed(1)} ms, min ${sorted[0].toFixed(1)} ms, max ${sorted[sorted.length - 1].toFixed(1)} ms`);
   console.log(`  raw RGB samples: ${kib(rawBytes)}`);
-  console.log(`  PDF (${figures.flate ? "zlib-compressed samples" : "UNCOMPRESSED samples"}): ${kib(figures.pdfBytes)} = ${((figures.pdfBytes / rawBytes) * 100).toFixed(2)} % of the raw samples`);
+  console.log(
+    `  PDF (${figures.flate ? "zlib-compressed samples" : "UNCOMPRESSED samples"}): ${kib(figures.pdfBytes)} = ${((figures.pdfBytes / rawBytes) * 100).toFixed(2)} % of the raw samples`,
+  );
   console.log(`  source PNG: ${kib(figures.pngBytes)} (PDF is ${(figures.pdfBytes / figures.pngBytes).toFixed(2)} × the PNG)`);
 } finally {
   await browser.close();

@@ -43,11 +43,7 @@ try {
   const total = LINES + WARM_UP_LINES;
   // Scripts run through the driver share the page's thread with the frames: stay away while measuring.
   await new Promise((r) => setTimeout(r, total * LINE_ON_THE_WIRE_MS));
-  await desktop.waitUntil(
-    `${total} frames`,
-    `return window.scaleArrivals.length >= ${total};`,
-    (total * LINE_ON_THE_WIRE_MS) + 30_000,
-  );
+  await desktop.waitUntil(`${total} frames`, `return window.scaleArrivals.length >= ${total};`, total * LINE_ON_THE_WIRE_MS + 30_000);
   const arrivals = await desktop.run<Array<[number, number]>>(`await window.stopBenchStream(); return window.scaleArrivals;`);
 
   const latencies: number[] = [];

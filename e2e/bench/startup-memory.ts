@@ -52,15 +52,33 @@ const chromium: Sample[] = [];
 try {
   for (let run = 0; run < RUNS; run++) {
     const home = mkdtempSync(join(tmpdir(), "quarlon-bench-"));
-    const env = { ...process.env, DISPLAY: xvfb.display, HOME: home, XDG_DATA_HOME: join(home, "data"), XDG_CACHE_HOME: join(home, "cache"), XDG_CONFIG_HOME: join(home, "config") };
+    const env = {
+      ...process.env,
+      DISPLAY: xvfb.display,
+      HOME: home,
+      XDG_DATA_HOME: join(home, "data"),
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_CONFIG_HOME: join(home, "config"),
+    };
     try {
       desktop.push(await measure(EXECUTABLE, [], { ...env, QUARLON_TRACE_STARTUP: "1", WMS_API_BASE_URL: server.url }, /startup: first command answered/));
       chromium.push(
         await measure(
           "chromium",
-          [`--app=${server.url}/`, `--user-data-dir=${join(home, "chromium")}`, "--window-size=1320,860", "--no-sandbox",
-           "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync", "--enable-logging=stderr", "--v=0"],
+          [
+            `--app=${server.url}/`,
+            `--user-data-dir=${join(home, "chromium")}`,
+            "--window-size=1320,860",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--enable-logging=stderr",
+            "--v=0",
+          ],
           env,
           /Browser-Modus/,
         ),
@@ -75,7 +93,11 @@ try {
 }
 
 const row = (name: string, samples: Sample[]) =>
-  `${name.padEnd(10)} start ${median(samples.map((s) => s.startMs)).toFixed(0).padStart(6)} ms   peak PSS ${median(samples.map((s) => s.peakPssMiB)).toFixed(1).padStart(7)} MiB`;
+  `${name.padEnd(10)} start ${median(samples.map((s) => s.startMs))
+    .toFixed(0)
+    .padStart(6)} ms   peak PSS ${median(samples.map((s) => s.peakPssMiB))
+    .toFixed(1)
+    .padStart(7)} MiB`;
 console.log(`Cold start to the station's first script answer, and peak memory of the whole process tree (median of ${RUNS}):`);
 console.log(row("desktop", desktop));
 console.log(row("chromium", chromium));

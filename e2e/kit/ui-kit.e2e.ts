@@ -66,8 +66,7 @@ describe("scanner capture with real key events", () => {
     await page.keyboard.press("Enter");
   };
   /** Waits until a burst ended by its pause has been delivered. */
-  const scanDelivered = () =>
-    page.waitForFunction(() => (window as unknown as { fixture: Timeline }).fixture.scans.length > 0, null, { polling: 5 });
+  const scanDelivered = () => page.waitForFunction(() => (window as unknown as { fixture: Timeline }).fixture.scans.length > 0, null, { polling: 5 });
 
   const largestGap = (keys: [string, number][]) => Math.max(...keys.slice(1).map(([, time], index) => time - keys[index][1]));
   const burstAtSpeed = (timeline: Timeline) => largestGap(timeline.keys) <= BURST_GAP_LIMIT_MS;
@@ -222,7 +221,9 @@ describe("image viewer", () => {
   const caption = () => page.textContent(".lightbox-caption");
 
   it("browses with the arrow keys in both directions, closes with Escape, and keeps those keys from the page", async () => {
-    await open(`[{ src: window.fixture.png("red"), label: "Vorne" }, { src: window.fixture.png("green"), label: "Hinten" }, { src: window.fixture.png("blue"), label: "Etikett" }]`);
+    await open(
+      `[{ src: window.fixture.png("red"), label: "Vorne" }, { src: window.fixture.png("green"), label: "Hinten" }, { src: window.fixture.png("blue"), label: "Etikett" }]`,
+    );
     expect(await counter()).toBe("1 von 3");
     expect(await caption()).toBe("Vorne");
     expect(await page.evaluate(() => document.body.style.overflow)).toBe("hidden");

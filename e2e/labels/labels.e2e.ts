@@ -97,7 +97,9 @@ function writePdf(name: string, base64: string): string {
 
 /** The first page's media box as Ghostscript reads it. */
 function mediaBox(pdf: string): string {
-  return execFileSync("gs", ["-q", "-dNODISPLAY", "-dNOSAFER", "-c", `(${pdf}) (r) file runpdfbegin 1 pdfgetpage /MediaBox pget pop == quit`], { encoding: "utf8" }).trim();
+  return execFileSync("gs", ["-q", "-dNODISPLAY", "-dNOSAFER", "-c", `(${pdf}) (r) file runpdfbegin 1 pdfgetpage /MediaBox pget pop == quit`], {
+    encoding: "utf8",
+  }).trim();
 }
 
 interface Raster {
@@ -110,7 +112,9 @@ interface Raster {
 /** Renders the page with Ghostscript at 72 dpi; fails on any complaint about the file. */
 function render(pdf: string): Raster {
   const out = join(workDir, "page.ppm");
-  const run = spawnSync("gs", ["-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dPDFSTOPONERROR", "-sDEVICE=ppmraw", "-r72", `-sOutputFile=${out}`, pdf], { encoding: "utf8" });
+  const run = spawnSync("gs", ["-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dPDFSTOPONERROR", "-sDEVICE=ppmraw", "-r72", `-sOutputFile=${out}`, pdf], {
+    encoding: "utf8",
+  });
   expect(run.status, run.stderr).toBe(0);
   expect(run.stderr + run.stdout).toBe("");
   const ppm = readFileSync(out);
@@ -177,7 +181,10 @@ describe("image labels as PDF", () => {
 
   it("fails with its own texts for a picture that cannot be decoded", async () => {
     const failure = await page.evaluate(async () => {
-      return (window as unknown as LabelWindow).labels.imageBase64ToPdfBase64(btoa("kein Bild"), "image/png").then(() => "converted", (error: Error) => error.message);
+      return (window as unknown as LabelWindow).labels.imageBase64ToPdfBase64(btoa("kein Bild"), "image/png").then(
+        () => "converted",
+        (error: Error) => error.message,
+      );
     });
     expect(failure).toBe("Bild-Label konnte nicht geladen werden");
   });

@@ -12,7 +12,6 @@ beforeAll(() => {
   ({ server, desktop } = station);
 });
 
-
 /** Another packing station changes an order at the server. */
 async function changeOrderElsewhere(): Promise<string> {
   const signIn = await fetch(`${server.url}/api/auth/sign-in/email`, {
@@ -43,9 +42,12 @@ async function demoTenantId(auth: Record<string, string>): Promise<string> {
 }
 
 it("signs in on the login card, goes live, survives a restart and logs out", async () => {
-  const baseUrl = await desktop.waitUntil<string>("the login card", `
+  const baseUrl = await desktop.waitUntil<string>(
+    "the login card",
+    `
     const field = document.querySelector("#login input[name='baseUrl']");
-    return field && !field.closest('[hidden]') ? field.value : null;`);
+    return field && !field.closest('[hidden]') ? field.value : null;`,
+  );
   expect(baseUrl).toBe(server.url);
 
   await signInOnCard(desktop);

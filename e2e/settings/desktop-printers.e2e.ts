@@ -29,7 +29,6 @@ beforeAll(() => {
 
 const card = (role: string) => `.profile-card[data-role='${role}']`;
 
-
 /** Opens "Drucker" from the menu and waits until the printer list has been read. */
 async function openPrinterView(): Promise<void> {
   await desktop.run(`document.querySelector(".nav-item[data-route='printer']").click(); return true;`);
@@ -65,9 +64,7 @@ it("lists the printing system's printers and prints test pages on them", async (
   await openPrinterView();
 
   // Both queues are listed with their state; the default one is marked as such.
-  const printers = await desktop.run<Array<{ name: string; is_default: boolean; state: string }>>(
-    `return await window.__QUARLON__.invoke('list_printers');`,
-  );
+  const printers = await desktop.run<Array<{ name: string; is_default: boolean; state: string }>>(`return await window.__QUARLON__.invoke('list_printers');`);
   expect([...printers].sort((a, b) => a.name.localeCompare(b.name))).toEqual([
     { name: OFFICE_PRINTER, is_default: true, state: "READY" },
     { name: LABEL_PRINTER, is_default: false, state: "READY" },
@@ -102,8 +99,10 @@ it("lists the printing system's printers and prints test pages on them", async (
   await desktop.restart();
   await desktop.waitUntil("the resumed shell", visibleText(".tenant-badge"));
   await openPrinterView();
-  expect(await desktop.run(`return [...document.querySelectorAll('.profile-card')].map((card) =>
-    [card.dataset.role, card.querySelector('.choice-tile.is-selected .choice-tile-label').textContent, card.querySelector('.profile-status').textContent]);`)).toEqual([
+  expect(
+    await desktop.run(`return [...document.querySelectorAll('.profile-card')].map((card) =>
+    [card.dataset.role, card.querySelector('.choice-tile.is-selected .choice-tile-label').textContent, card.querySelector('.profile-status').textContent]);`),
+  ).toEqual([
     ["label", LABEL_PRINTER, "bereit"],
     ["return", OFFICE_PRINTER, "bereit"],
     ["slip", "Kein fester Drucker", "OS-Dialog"],

@@ -25,7 +25,6 @@ beforeAll(async () => {
   await desktop.waitUntil("the scale card", `return !!document.querySelector('.scale-card');`);
 });
 
-
 const FIELD = `(label) => [...document.querySelectorAll('.scale-field')]
   .find((field) => field.querySelector('.scale-field-label')?.textContent === label)
   .querySelector('select, input')`;

@@ -49,14 +49,20 @@ describe("printer settings in browser mode", () => {
     expect(await text(".printer-banner")).toBe(
       "⚠ Browser-Modus: Es können keine System-Drucker gewählt werden (kein Direkt-Druck). In der Desktop-App stehen hier die installierten Drucker zur Auswahl. Profile lassen sich trotzdem vorbereiten (Format/Größe/Kopien).",
     );
-    expect(await page.$$eval(".profile-card h3", (titles) => titles.map((title) => title.textContent))).toEqual(["Versandlabel", "Retourenlabel", "Lieferschein"]);
+    expect(await page.$$eval(".profile-card h3", (titles) => titles.map((title) => title.textContent))).toEqual([
+      "Versandlabel",
+      "Retourenlabel",
+      "Lieferschein",
+    ]);
     expect(await page.$$eval(".profile-status", (badges) => badges.map((badge) => badge.textContent))).toEqual(["OS-Dialog", "OS-Dialog", "OS-Dialog"]);
     expect(await page.isDisabled(`${card("label")} .printer-select`)).toBe(true);
     expect(await page.isDisabled(`${card("label")} .test-page-button`)).toBe(true);
 
     // Switching the delivery note to ZPL takes A4 away and corrects the size.
     await page.selectOption(`${card("slip")} select >> nth=1`, "zpl");
-    expect(await page.$$eval(`${card("slip")} select >> nth=2`, (selects) => [...(selects[0] as HTMLSelectElement).options].map((option) => option.value))).toEqual(["4x6", "100x70"]);
+    expect(
+      await page.$$eval(`${card("slip")} select >> nth=2`, (selects) => [...(selects[0] as HTMLSelectElement).options].map((option) => option.value)),
+    ).toEqual(["4x6", "100x70"]);
     await page.fill(`${card("slip")} input[type='number']`, "2.9");
     await page.press(`${card("slip")} input[type='number']`, "Tab");
     expect(await page.inputValue(`${card("slip")} input[type='number']`)).toBe("2");
@@ -84,7 +90,9 @@ describe("printer settings in browser mode", () => {
     });
     await openPrinterView();
     expect(await text(`${card("label")} .profile-status`)).toBe("nicht gefunden");
-    expect(await page.$eval(`${card("label")} .printer-select`, (select) => (select as HTMLSelectElement).selectedOptions[0].textContent)).toBe("Zebra_GK420d (nicht gefunden)");
+    expect(await page.$eval(`${card("label")} .printer-select`, (select) => (select as HTMLSelectElement).selectedOptions[0].textContent)).toBe(
+      "Zebra_GK420d (nicht gefunden)",
+    );
     expect(await page.evaluate(() => localStorage.getItem("wms-pack-printer"))).toBeNull();
     expect((await storedProfiles()).label).toEqual({ printer: "Zebra_GK420d", format: "zpl", size: "4x6", copies: 1, autoprint: false });
   });

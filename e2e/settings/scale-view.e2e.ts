@@ -50,7 +50,11 @@ async function openScaleView(storedConfig?: object): Promise<void> {
 
 const text = (selector: string) => page.textContent(selector);
 const stored = () => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? "null"), SCALE_CONFIG_KEY);
-const field = (label: string) => page.locator(".scale-field", { has: page.locator(`.scale-field-label:text-is("${label}")`) }).locator("select, input").first();
+const field = (label: string) =>
+  page
+    .locator(".scale-field", { has: page.locator(`.scale-field-label:text-is("${label}")`) })
+    .locator("select, input")
+    .first();
 
 describe("scale view in browser mode", () => {
   it("is drawn at once, without port choice, search or test", async () => {

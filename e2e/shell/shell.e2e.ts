@@ -60,9 +60,7 @@ async function withStoredSession(token: string, warehouseId?: string): Promise<v
 }
 
 async function withFixtureViews(views = FIXTURE_VIEWS): Promise<void> {
-  await page.route(`${server.url}/app/views.js`, (route) =>
-    route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: views }),
-  );
+  await page.route(`${server.url}/app/views.js`, (route) => route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: views }));
 }
 
 /** Resumes the packer's session at a station standing in Hamburg: no card stage on the way. */
@@ -144,9 +142,12 @@ describe("navigation", () => {
     await page.click(".station-chip");
     expect(await text(".topbar-title")).toBe("Drucker");
     expect(await viewLog()).toEqual([
-      "mount count", "teardown count",
-      "mount transfer", "teardown transfer",
-      "mount transfer-refill", "teardown transfer-refill",
+      "mount count",
+      "teardown count",
+      "mount transfer",
+      "teardown transfer",
+      "mount transfer-refill",
+      "teardown transfer-refill",
       "mount printer",
     ]);
 

@@ -61,7 +61,9 @@ const IMPORT_MAP = /<script type="importmap">[\s\S]*?<\/script>/.exec(readFileSy
  */
 export async function openFixturePage(page: Page, server: AppServer, body: string): Promise<void> {
   await page.goto(`${server.url}/assets/css/app.css`);
-  await page.setContent(`<!doctype html><html lang="de"><head>${IMPORT_MAP}<link rel="stylesheet" href="/assets/css/app.css"></head><body>${body}</body></html>`);
+  await page.setContent(
+    `<!doctype html><html lang="de"><head>${IMPORT_MAP}<link rel="stylesheet" href="/assets/css/app.css"></head><body>${body}</body></html>`,
+  );
 }
 
 /** Signs a demo user in at the devserver and returns the session token. */

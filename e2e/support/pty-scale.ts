@@ -25,7 +25,13 @@ export interface PtyScale {
 
 const HELPER = resolve(import.meta.dirname, "pty_scale.py");
 
-export async function startPtyScale({ protocol = "kern-de-legacy", unit = "kg", intervalMs = 100, countUp = false, onWrite }: PtyScaleOptions = {}): Promise<PtyScale> {
+export async function startPtyScale({
+  protocol = "kern-de-legacy",
+  unit = "kg",
+  intervalMs = 100,
+  countUp = false,
+  onWrite,
+}: PtyScaleOptions = {}): Promise<PtyScale> {
   const args = [HELPER, "--protocol", protocol, "--unit", unit, "--interval-ms", String(intervalMs)];
   if (countUp) args.push("--count-up");
   if (onWrite) args.push("--log-writes");

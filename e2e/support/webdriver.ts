@@ -44,10 +44,14 @@ export class DesktopSession {
 
   /** Polls `body` in the page until it returns something other than null, undefined or false. */
   async waitUntil<T>(what: string, body: string, timeoutMs = 15_000): Promise<T> {
-    return waitFor(what, async () => {
-      const value = await this.run<T>(body);
-      return value === null || value === false ? undefined : value;
-    }, timeoutMs);
+    return waitFor(
+      what,
+      async () => {
+        const value = await this.run<T>(body);
+        return value === null || value === false ? undefined : value;
+      },
+      timeoutMs,
+    );
   }
 
   /**

@@ -7,9 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startReleaseHost, type ReleaseHost } from "../../devserver/releases/release-host.js";
-import {
-  makeLoopbackCertificate, makeMinisignKey, publish, signFile, withVersion, type TestKey,
-} from "../../devserver/releases/test-release.js";
+import { makeLoopbackCertificate, makeMinisignKey, publish, signFile, withVersion, type TestKey } from "../../devserver/releases/test-release.js";
 import { EXECUTABLE } from "../support/paths.js";
 import { waitFor } from "../support/processes.js";
 import { DesktopSession } from "../support/webdriver.js";

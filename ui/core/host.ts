@@ -74,9 +74,7 @@ export interface HostUpdateOffer {
 }
 
 export type HostDownloadEvent =
-  | { event: "Started"; data: { contentLength: number } }
-  | { event: "Progress"; data: { chunkLength: number } }
-  | { event: "Finished" };
+  { event: "Started"; data: { contentLength: number } } | { event: "Progress"; data: { chunkLength: number } } | { event: "Finished" };
 
 declare global {
   interface Window {

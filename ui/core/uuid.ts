@@ -14,9 +14,7 @@ function randomNibble(): number {
 
 /** Builds a v4 UUID from the canonical pattern; used where `crypto.randomUUID` is missing (insecure contexts). */
 export function patternUuid(nibble: () => number = randomNibble): string {
-  return PATTERN.replace(/[xy]/g, (slot) =>
-    slot === "x" ? nibble().toString(16) : VARIANT_DIGITS[nibble() & 0x03],
-  );
+  return PATTERN.replace(/[xy]/g, (slot) => (slot === "x" ? nibble().toString(16) : VARIANT_DIGITS[nibble() & 0x03]));
 }
 
 export function uuid(): string {

@@ -54,7 +54,13 @@ export function movementCount(journal: readonly StockBooking[]): number {
 
 export function seedJournal(now: number): StockBooking[] {
   let seq = 0;
-  const move = (variantSku: string, quantityDelta: number, fromBinCode: string | null, toBinCode: string | null, lotCode: string | null = null): StockMovement => ({
+  const move = (
+    variantSku: string,
+    quantityDelta: number,
+    fromBinCode: string | null,
+    toBinCode: string | null,
+    lotCode: string | null = null,
+  ): StockMovement => ({
     movementId: demoId("stockMovement", ++seq),
     variantSku,
     quantityDelta,
@@ -76,15 +82,80 @@ export function seedJournal(now: number): StockBooking[] {
   });
   // Oldest first; the journal answers newest first.
   return [
-    booking({ documentId: DEMO_DOCUMENT_IDS.receipt, documentNumber: "WE-2027-0041", type: "GOODS_RECEIPT", createdAt: at(300), actorUserId: ADMIN_ID, note: "Lieferung Tierbedarf Nord", movements: [move("HF-10", 12, null, "WE-01", "L2027-11"), move("KS-03", 40, null, "WE-01", "L2027-12")] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.putaway, documentNumber: "EL-2027-0107", type: "PUTAWAY", createdAt: at(240), actorUserId: LEAD_ID, movements: [move("HF-10", 12, "WE-01", "A-01-02", "L2027-11")] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.draft, documentNumber: "KO-2027-0009", type: "ADJUSTMENT", status: "DRAFT", createdAt: at(180), actorUserId: LEAD_ID, note: "Zählung offen", movements: [move("GH-M", -1, "C-03-01", null)] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.issue, documentNumber: "WA-2027-0311", type: "GOODS_ISSUE", orderNumber: "#1042", createdAt: at(90), actorUserId: PACKER_ID, movements: [move("KB-M", -1, "B-02-04", null), move("LL-RT", -2, "B-03-01", null)] }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.receipt,
+      documentNumber: "WE-2027-0041",
+      type: "GOODS_RECEIPT",
+      createdAt: at(300),
+      actorUserId: ADMIN_ID,
+      note: "Lieferung Tierbedarf Nord",
+      movements: [move("HF-10", 12, null, "WE-01", "L2027-11"), move("KS-03", 40, null, "WE-01", "L2027-12")],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.putaway,
+      documentNumber: "EL-2027-0107",
+      type: "PUTAWAY",
+      createdAt: at(240),
+      actorUserId: LEAD_ID,
+      movements: [move("HF-10", 12, "WE-01", "A-01-02", "L2027-11")],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.draft,
+      documentNumber: "KO-2027-0009",
+      type: "ADJUSTMENT",
+      status: "DRAFT",
+      createdAt: at(180),
+      actorUserId: LEAD_ID,
+      note: "Zählung offen",
+      movements: [move("GH-M", -1, "C-03-01", null)],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.issue,
+      documentNumber: "WA-2027-0311",
+      type: "GOODS_ISSUE",
+      orderNumber: "#1042",
+      createdAt: at(90),
+      actorUserId: PACKER_ID,
+      movements: [move("KB-M", -1, "B-02-04", null), move("LL-RT", -2, "B-03-01", null)],
+    }),
     booking({ type: "STOCKTAKE", createdAt: at(60), actorUserId: PACKER_ID, note: "Platzprüfung", movements: [move("ZN-100", 3, null, "D-01-01")] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.adjustment, documentNumber: "KO-2027-0010", type: "ADJUSTMENT", createdAt: at(45), actorUserId: ADMIN_ID, note: "Bruch", movements: [move("TK-1L", -1, "E-02-03", null)] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.transfer, documentNumber: "UM-2027-0153", type: "TRANSFER", createdAt: at(20), actorUserId: PACKER_ID, note: "Griffplatz aufgefüllt", movements: [move("VD3-60", 6, "R-01-01", "A-02-01"), move("MG-120", 4, "R-01-02", "A-02-02"), move("OM3-90", 5, "R-01-03", "A-02-03", "L2028-02")] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.leipzig, documentNumber: "UM-2027-0154", type: "TRANSFER", warehouseId: LEIPZIG_WAREHOUSE_ID, createdAt: at(15), actorUserId: ADMIN_ID, movements: [move("PE-20", 10, "L-01-01", "L-02-01")] }),
-    booking({ documentId: DEMO_DOCUMENT_IDS.kiel, documentNumber: "WE-2027-0900", type: "GOODS_RECEIPT", tenantId: SECOND_TENANT_ID, warehouseId: KIEL_WAREHOUSE_ID, createdAt: at(30), actorUserId: ADMIN_ID, movements: [move("SK-200", 8, null, "K-01-01")] }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.adjustment,
+      documentNumber: "KO-2027-0010",
+      type: "ADJUSTMENT",
+      createdAt: at(45),
+      actorUserId: ADMIN_ID,
+      note: "Bruch",
+      movements: [move("TK-1L", -1, "E-02-03", null)],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.transfer,
+      documentNumber: "UM-2027-0153",
+      type: "TRANSFER",
+      createdAt: at(20),
+      actorUserId: PACKER_ID,
+      note: "Griffplatz aufgefüllt",
+      movements: [move("VD3-60", 6, "R-01-01", "A-02-01"), move("MG-120", 4, "R-01-02", "A-02-02"), move("OM3-90", 5, "R-01-03", "A-02-03", "L2028-02")],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.leipzig,
+      documentNumber: "UM-2027-0154",
+      type: "TRANSFER",
+      warehouseId: LEIPZIG_WAREHOUSE_ID,
+      createdAt: at(15),
+      actorUserId: ADMIN_ID,
+      movements: [move("PE-20", 10, "L-01-01", "L-02-01")],
+    }),
+    booking({
+      documentId: DEMO_DOCUMENT_IDS.kiel,
+      documentNumber: "WE-2027-0900",
+      type: "GOODS_RECEIPT",
+      tenantId: SECOND_TENANT_ID,
+      warehouseId: KIEL_WAREHOUSE_ID,
+      createdAt: at(30),
+      actorUserId: ADMIN_ID,
+      movements: [move("SK-200", 8, null, "K-01-01")],
+    }),
   ];
 }
 

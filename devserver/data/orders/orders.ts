@@ -140,7 +140,18 @@ function articleIndex(article: Article): number {
 function lineOf(shopType: string, orderNo: number, position: number, spec: OrderSpec["lines"][number]): OrderLine {
   const id = shopType === "kaufland" ? `kl-${orderNo}-${position}` : String(1412000000 + orderNo * 10 + position);
   if ("tip" in spec) {
-    return { id, variant_id: null, product_id: null, sku: "", title: "Tip", quantity: 1, price: spec.tip, requires_shipping: true, product: null, variant: null };
+    return {
+      id,
+      variant_id: null,
+      product_id: null,
+      sku: "",
+      title: "Tip",
+      quantity: 1,
+      price: spec.tip,
+      requires_shipping: true,
+      product: null,
+      variant: null,
+    };
   }
   const article = articleBySku(spec.sku);
   const n = articleIndex(article);
@@ -245,7 +256,15 @@ export function buildOrder(spec: OrderSpec, orderNo: number, shop: Shop, anchorM
   const shippedLines = state === "shipped" ? lines.filter((l) => l.sku !== "") : state === "partial" ? lines.slice(0, 1) : [];
   const fulfillments = shippedLines.length > 0 ? [shipmentOf(orderNo, shippedLines, iso(shippedMs))] : [];
   const fulfillmentStatus =
-    state === "shipped" ? (shopType === "shopify" ? "FULFILLED" : "SHIPPED") : state === "partial" ? "PARTIALLY_SHIPPED" : shopType === "kaufland" ? "UNFULFILLED" : "UNSHIPPED";
+    state === "shipped"
+      ? shopType === "shopify"
+        ? "FULFILLED"
+        : "SHIPPED"
+      : state === "partial"
+        ? "PARTIALLY_SHIPPED"
+        : shopType === "kaufland"
+          ? "UNFULFILLED"
+          : "UNSHIPPED";
   const { email, ...address } = spec.customer;
   const numberText = spec.number.replace(/\D/g, "");
 
@@ -263,7 +282,13 @@ export function buildOrder(spec: OrderSpec, orderNo: number, shop: Shop, anchorM
     billing_address: reportsPayment(shopType) ? { ...address } : null,
     line_items: lines,
     fulfillments,
-    shipping_lines: [{ title: spec.shipping ?? (spec.express ? "DHL Express" : DEFAULT_SHIPPING[shopType]), code: spec.express ? "dhl_express" : "standard", carrier_identifier: "dhl" }],
+    shipping_lines: [
+      {
+        title: spec.shipping ?? (spec.express ? "DHL Express" : DEFAULT_SHIPPING[shopType]),
+        code: spec.express ? "dhl_express" : "standard",
+        carrier_identifier: "dhl",
+      },
+    ],
     integration_meta: { ...channelMeta(shopType, spec, shipBy), ...spec.meta },
     fulfillment: { is_express: spec.express ?? false, ship_by: shipBy === null ? null : iso(shipBy) },
     note_attributes: spec.notes ?? [],

@@ -47,7 +47,15 @@ describe("GET /api/inventory/journal", () => {
     expect(times).toEqual([...times].sort().reverse());
     const transfer = entries.filter((e) => e.documentId === DEMO_DOCUMENT_IDS.transfer);
     expect(transfer).toHaveLength(3);
-    expect(transfer[0]).toMatchObject({ documentNumber: "UM-2027-0153", documentType: "TRANSFER", documentStatus: "POSTED", actorUserId: PACKER_ID, actorName: "Jonas Becker", fromBinCode: "R-01-01", toBinCode: "A-02-01" });
+    expect(transfer[0]).toMatchObject({
+      documentNumber: "UM-2027-0153",
+      documentType: "TRANSFER",
+      documentStatus: "POSTED",
+      actorUserId: PACKER_ID,
+      actorName: "Jonas Becker",
+      fromBinCode: "R-01-01",
+      toBinCode: "A-02-01",
+    });
     expect(entries.some((e) => e.documentId === null)).toBe(true);
     expect(entries.some((e) => e.documentId === DEMO_DOCUMENT_IDS.leipzig)).toBe(false);
   });
@@ -92,8 +100,16 @@ describe("POST /api/inventory/documents/{id}/reverse", () => {
 
   it("takes a document back only once, also with a fresh idempotency key; a key repeat replays the first answer", async () => {
     const token = await signInTo(DEMO_EMAILS.admin);
-    const first = await server.call(`/api/inventory/documents/${DEMO_DOCUMENT_IDS.issue}/reverse`, { token, body: { reason: "doppelt" }, headers: { "idempotency-key": "k-1" } });
-    const replay = await server.call(`/api/inventory/documents/${DEMO_DOCUMENT_IDS.issue}/reverse`, { token, body: { reason: "doppelt" }, headers: { "idempotency-key": "k-1" } });
+    const first = await server.call(`/api/inventory/documents/${DEMO_DOCUMENT_IDS.issue}/reverse`, {
+      token,
+      body: { reason: "doppelt" },
+      headers: { "idempotency-key": "k-1" },
+    });
+    const replay = await server.call(`/api/inventory/documents/${DEMO_DOCUMENT_IDS.issue}/reverse`, {
+      token,
+      body: { reason: "doppelt" },
+      headers: { "idempotency-key": "k-1" },
+    });
     expect(replay.status).toBe(201);
     expect(replay.body).toEqual(first.body);
     const second = await reverse(token, DEMO_DOCUMENT_IDS.issue);

@@ -108,7 +108,10 @@ function reverseDocument({ state, tenantId, role, user, params, body }: TenantCo
   };
   original.status = "REVERSED";
   state.data.journal.push(counter);
-  return ok({ documentId: counter.documentId, documentNumber: counter.documentNumber, reversalOfDocumentId: original.documentId, documentStatus: counter.status }, 201);
+  return ok(
+    { documentId: counter.documentId, documentNumber: counter.documentNumber, reversalOfDocumentId: original.documentId, documentStatus: counter.status },
+    201,
+  );
 }
 
 export const JOURNAL_ROUTES: Route[] = [

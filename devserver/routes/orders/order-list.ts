@@ -36,7 +36,12 @@ function text(params: URLSearchParams, name: string): string | null {
 function csv(params: URLSearchParams, name: string, normalise: (item: string) => string = (item) => item): Set<string> | null {
   const value = text(params, name);
   if (value === null) return null;
-  return new Set(value.split(",").map((item) => normalise(item.trim())).filter((item) => item !== ""));
+  return new Set(
+    value
+      .split(",")
+      .map((item) => normalise(item.trim()))
+      .filter((item) => item !== ""),
+  );
 }
 
 function positiveInteger(params: URLSearchParams, name: string, fallback: number): number {
@@ -84,8 +89,7 @@ function hasAddress(address: Address | null): boolean {
 function containsArticle(order: OrderRecord, variantId: string | null, sku: string | null): boolean {
   return order.line_items.some(
     (line) =>
-      (variantId !== null && line.variant_id === variantId) ||
-      (sku !== null && [line.sku, line.variant?.sku].some((code) => code?.toLowerCase() === sku)),
+      (variantId !== null && line.variant_id === variantId) || (sku !== null && [line.sku, line.variant?.sku].some((code) => code?.toLowerCase() === sku)),
   );
 }
 

@@ -92,7 +92,11 @@ describe("GET /api/orders", () => {
   it.each([
     ["status", "&status=PENDING_PAYMENT", ["WC-20455"]],
     ["fulfillment status list", "&fulfillmentStatus=PARTIALLY_SHIPPED,FULFILLED", ["#1043", "#1044", "#2101", "#2107", "KL-4711-0820"]],
-    ["shop list", `&shop=${SHOP_IDS.otto},${SHOP_IDS.ebay}`, ["12-11021-33001", "12-11021-33002", "12-11021-33003", "12-11021-33004", "OT-88120001", "OT-88120002", "OT-88120003", "OT-88120004", "OT-88120005"]],
+    [
+      "shop list",
+      `&shop=${SHOP_IDS.otto},${SHOP_IDS.ebay}`,
+      ["12-11021-33001", "12-11021-33002", "12-11021-33003", "12-11021-33004", "OT-88120001", "OT-88120002", "OT-88120003", "OT-88120004", "OT-88120005"],
+    ],
     ["search by order number", "&search=%231042", ["#1042"]],
     ["search by customer, any case", "&search=M%C3%9CLLER", ["#1041"]],
     ["search by postcode of a Kaufland address", "&search=39104", ["KL-4711-0816"]],
@@ -129,7 +133,10 @@ describe("GET /api/orders", () => {
 
   it("updatedSince returns the rows changed at or after the watermark", async () => {
     const token = await start();
-    const newest = (await allRows(token)).map((order) => order.updated_at as string).sort().at(-1)!;
+    const newest = (await allRows(token))
+      .map((order) => order.updated_at as string)
+      .sort()
+      .at(-1)!;
     expect((await allRows(token, `&updatedSince=${encodeURIComponent(newest)}`)).length).toBeGreaterThanOrEqual(1);
     clock = SEED_TIME + 5 * MINUTE;
     await server.call(`/api/orders/${demoId("order", 2)}/pack-reason`, { token, body: { reason: "Karton zu klein" } });
@@ -235,7 +242,14 @@ describe("demo orders as the station reads them", () => {
       const id = rows.find((order) => numberOf(order) === number)!.id;
       states[number] = orderShipState((await server.call(`/api/orders/${id}`, { token })).body.data);
     }
-    expect(states).toEqual({ "#1041": "open", "#1043": "shipped", "#1044": "partial", "#2107": "shipped", "KL-4711-0820": "partial", "OT-88120004": "shipped" });
+    expect(states).toEqual({
+      "#1041": "open",
+      "#1043": "shipped",
+      "#1044": "partial",
+      "#2107": "shipped",
+      "KL-4711-0820": "partial",
+      "OT-88120004": "shipped",
+    });
   });
 
   it("detail lines carry product and variant: titles, weights, and Kaufland's offer id beside the warehouse SKU", async () => {
@@ -309,7 +323,12 @@ describe("order changes", () => {
     const answer = await server.call(`/api/orders/${ORDER}`, {
       token: admin,
       method: "PATCH",
-      body: { shipping_address: address, fulfillment_status: "SHIPPED", status: "COMPLETED", note_attributes: [{ name: "pack_override", value: "Gewicht manuell" }] },
+      body: {
+        shipping_address: address,
+        fulfillment_status: "SHIPPED",
+        status: "COMPLETED",
+        note_attributes: [{ name: "pack_override", value: "Gewicht manuell" }],
+      },
     });
     expect(answer.status).toBe(200);
     const order = await detail(admin);

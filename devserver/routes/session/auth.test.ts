@@ -14,8 +14,7 @@ async function serverWithClock(start = Date.UTC(2026, 0, 5, 8, 0, 0)) {
   return clock;
 }
 
-const signIn = (email: string, password: string) =>
-  server.call("/api/auth/sign-in/email", { body: { email, password } });
+const signIn = (email: string, password: string) => server.call("/api/auth/sign-in/email", { body: { email, password } });
 /** A code that is certainly not the current one. */
 const wrongCode = (timeMs: number) => (demoCode(timeMs) === "000000" ? "111111" : "000000");
 const verify = (challenge: string | null, code: string) =>

@@ -9,11 +9,9 @@ import { publicRoute, sessionRoute, type RequestContext, type Route } from "../.
 import { HttpError, jsonReply, ok, type Reply } from "../../http/reply.js";
 import type { DevState } from "../../state.js";
 
-const invalidCredentials = () =>
-  new HttpError(401, "E-Mail-Adresse oder Passwort ist falsch.", "INVALID_EMAIL_OR_PASSWORD");
+const invalidCredentials = () => new HttpError(401, "E-Mail-Adresse oder Passwort ist falsch.", "INVALID_EMAIL_OR_PASSWORD");
 const accountLocked = () => new HttpError(423, "Konto gesperrt (zu viele Fehlversuche).", "ACCOUNT_LOCKED");
-const tooManyAttempts = () =>
-  new HttpError(429, "Zu viele Anmeldeversuche — bitte kurz warten.", "RATE_LIMITED");
+const tooManyAttempts = () => new HttpError(429, "Zu viele Anmeldeversuche — bitte kurz warten.", "RATE_LIMITED");
 
 function field(body: unknown, name: string): string {
   const value = typeof body === "object" && body !== null ? (body as Record<string, unknown>)[name] : undefined;
@@ -34,11 +32,7 @@ function sessionReply(state: DevState, user: User): Reply {
   state.signInGuard.recordSuccess(user.id);
   const tenantId = user.lastTenantId && roleIn(state.data, user.id, user.lastTenantId) ? user.lastTenantId : null;
   const session = state.sessions.create(user.id, tenantId);
-  return jsonReply(
-    200,
-    { success: true, token: session.token, data: { user: publicUser(user) } },
-    { "set-auth-token": session.token },
-  );
+  return jsonReply(200, { success: true, token: session.token, data: { user: publicUser(user) } }, { "set-auth-token": session.token });
 }
 
 function tenantView(state: DevState, userId: string, tenantId: string) {

@@ -19,16 +19,7 @@ export type { CallOptions, RequestOptions } from "./client.js";
 // The interface declares what the assignment below installs on the class.
 // eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export interface Api
-  extends SessionCalls,
-    OrderCalls,
-    CustomsCalls,
-    ShippingCalls,
-    PickingCalls,
-    ReturnsCalls,
-    StockCalls,
-    ArticleCalls,
-    InboundCalls,
-    IssueCalls {}
+  extends SessionCalls, OrderCalls, CustomsCalls, ShippingCalls, PickingCalls, ReturnsCalls, StockCalls, ArticleCalls, InboundCalls, IssueCalls {}
 
 // eslint-disable-next-line @typescript-eslint/no-unsafe-declaration-merging
 export class Api extends ApiClient {}

@@ -30,8 +30,7 @@ const ERROR_CASES: ErrorCase[] = [
   },
   {
     name: "explicit code wins over the message; issues become the payload",
-    reply: () =>
-      jsonResponse(422, { success: false, message: "Menge: ungültig", code: "QTY_INVALID", issues: [{ path: "qty" }] }),
+    reply: () => jsonResponse(422, { success: false, message: "Menge: ungültig", code: "QTY_INVALID", issues: [{ path: "qty" }] }),
     message: "Menge: ungültig",
     status: 422,
     code: "QTY_INVALID",

@@ -1,14 +1,7 @@
 // The generic part of the server API client: base URL, bearer token, idempotency key, and the
 // error model that turns every failure into an ApiError. The named wrappers build on it.
 import { appFetch } from "../net/app-fetch.js";
-import {
-  ApiError,
-  decodeNonEnvelopeError,
-  errorFromEnvelope,
-  isUnknownRoute,
-  networkError,
-  unauthorizedError,
-} from "./error.js";
+import { ApiError, decodeNonEnvelopeError, errorFromEnvelope, isUnknownRoute, networkError, unauthorizedError } from "./error.js";
 import type { Envelope } from "./types.js";
 import { bytesToBase64 } from "../base64.js";
 import { store as defaultStore, type SessionStore } from "../storage/session-store.js";

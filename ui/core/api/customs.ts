@@ -28,12 +28,7 @@ export const customsCalls = {
     return this._fetchBase64(apiPath`/api/customs-documents/${docId}`, { signal: options.signal });
   },
 
-  customsDocumentPrinted(
-    this: ApiClient,
-    docId: string,
-    body: { success: boolean; copies: number; error?: string },
-    opts?: CallOptions,
-  ) {
+  customsDocumentPrinted(this: ApiClient, docId: string, body: { success: boolean; copies: number; error?: string }, opts?: CallOptions) {
     return this.post(apiPath`/api/customs-documents/${docId}/print`, body, opts);
   },
 

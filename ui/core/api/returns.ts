@@ -63,13 +63,7 @@ export const returnsCalls = {
   },
 
   /** Each weight is sent only when it is a finite number. */
-  weighReturnCase(
-    this: ApiClient,
-    id: string,
-    weightActualG: number | null | undefined,
-    weightTargetG: number | null | undefined,
-    opts?: CallOptions,
-  ) {
+  weighReturnCase(this: ApiClient, id: string, weightActualG: number | null | undefined, weightTargetG: number | null | undefined, opts?: CallOptions) {
     const body = { weightActualG: finiteOrOmitted(weightActualG), weightTargetG: finiteOrOmitted(weightTargetG) };
     return this.post(apiPath`/api/returns/${id}/weight`, body, opts);
   },

@@ -10,7 +10,13 @@ describe("wrappers with their own logic", () => {
   it.each<[string, (api: Api) => Promise<unknown>, string, string, unknown]>([
     ["ordersByIds joins the ids", (api) => api.ordersByIds(["a", "b", "c"]), "GET", "/api/orders?ids=a%2Cb%2Cc&page=1&perPage=3", undefined],
     ["variants adds operational", (api) => api.variants({ search: "rot blau" }), "GET", "/api/product-variants?search=rot+blau&operational=true", undefined],
-    ["variants keeps the caller's operational", (api) => api.variants({ operational: "false", sku: "S" }), "GET", "/api/product-variants?operational=false&sku=S", undefined],
+    [
+      "variants keeps the caller's operational",
+      (api) => api.variants({ operational: "false", sku: "S" }),
+      "GET",
+      "/api/product-variants?operational=false&sku=S",
+      undefined,
+    ],
     [
       "receiptReconciliationCases maps names and drops empty values",
       (api) => api.receiptReconciliationCases({ warehouseId: "w1", status: "", page: 2, perPage: 25, search: " " }),
@@ -21,8 +27,20 @@ describe("wrappers with their own logic", () => {
     ["path values are percent-encoded", (api) => api.order("../admin?x=1"), "GET", "/api/orders/..%2Fadmin%3Fx%3D1", undefined],
     ["recordPackSkip without note", (api) => api.recordPackSkip("o1"), "POST", "/api/orders/pack-skips", { orderId: "o1" }],
     ["recordPackSkip with note", (api) => api.recordPackSkip("o1", "fehlt"), "POST", "/api/orders/pack-skips", { orderId: "o1", note: "fehlt" }],
-    ["releaseOrderHold sends its note in the DELETE body", (api) => api.releaseOrderHold("o1", "geklärt"), "DELETE", "/api/orders/o1/hold", { note: "geklärt" }],
-    ["weighReturnCase leaves out non-finite weights", (api) => api.weighReturnCase("r1", 812, Number.NaN), "POST", "/api/returns/r1/weight", { weightActualG: 812 }],
+    [
+      "releaseOrderHold sends its note in the DELETE body",
+      (api) => api.releaseOrderHold("o1", "geklärt"),
+      "DELETE",
+      "/api/orders/o1/hold",
+      { note: "geklärt" },
+    ],
+    [
+      "weighReturnCase leaves out non-finite weights",
+      (api) => api.weighReturnCase("r1", 812, Number.NaN),
+      "POST",
+      "/api/returns/r1/weight",
+      { weightActualG: 812 },
+    ],
     ["closeReturn defaults replacementSent to false", (api) => api.closeReturn("r1"), "PATCH", "/api/inventory/returns/r1/close", { replacementSent: false }],
     ["pickDefer without reason sends an empty object", (api) => api.pickDefer("t1", "l1"), "POST", "/api/tenant/pick-tasks/t1/lines/l1/skip", {}],
     ["policy without warehouse", (api) => api.policy(), "GET", "/api/wms/policy", undefined],
@@ -70,10 +88,7 @@ describe("appendOrderNote", () => {
     const server = fakeServer();
     server.reply(jsonResponse(status, { error: "Not Found" }), jsonResponse(200, { success: true }));
     await expect(server.api.appendOrderNote("o1", "pack_reason", "x")).resolves.toEqual({ success: true });
-    expect(server.sent.map((r) => `${r.method} ${sentPath(r.url)}`)).toEqual([
-      "POST /api/orders/o1/pack-reason",
-      "PATCH /api/orders/o1",
-    ]);
+    expect(server.sent.map((r) => `${r.method} ${sentPath(r.url)}`)).toEqual(["POST /api/orders/o1/pack-reason", "PATCH /api/orders/o1"]);
     expect(server.lastJsonBody()).toEqual({ note_attributes: [{ name: "pack_reason", value: "x" }] });
   });
 
@@ -94,10 +109,25 @@ describe("appendOrderNote", () => {
 
 describe("warehouse preconditions", () => {
   const CASES: Array<[string, (api: Api, warehouseId: string | null) => Promise<unknown>, string, string]> = [
-    ["loadUnitByBarcode", (api, w) => api.loadUnitByBarcode("LU-1", w), "Lager für den Behälter-Scan fehlt.", "/api/tenant/load-units/barcode/LU-1?warehouseId=W1"],
-    ["refillOverview", (api, w) => api.refillOverview(w, { sort: "bin" }), "Lager für die Nachfüll-Übersicht fehlt.", "/api/tenant/wms/refill-overview?warehouseId=W1&sort=bin"],
+    [
+      "loadUnitByBarcode",
+      (api, w) => api.loadUnitByBarcode("LU-1", w),
+      "Lager für den Behälter-Scan fehlt.",
+      "/api/tenant/load-units/barcode/LU-1?warehouseId=W1",
+    ],
+    [
+      "refillOverview",
+      (api, w) => api.refillOverview(w, { sort: "bin" }),
+      "Lager für die Nachfüll-Übersicht fehlt.",
+      "/api/tenant/wms/refill-overview?warehouseId=W1&sort=bin",
+    ],
     ["carrierCredentials", (api, w) => api.carrierCredentials(w), "Lager-ID für Carrier-Zugangsdaten fehlt.", "/api/carrier-credentials?warehouse_id=W1"],
-    ["putawayWorkOrders", (api, w) => api.putawayWorkOrders(w), "Lager-ID für Putaway-Arbeitsaufträge fehlt.", "/api/tenant/inventory/putaway-work-orders?warehouseId=W1"],
+    [
+      "putawayWorkOrders",
+      (api, w) => api.putawayWorkOrders(w),
+      "Lager-ID für Putaway-Arbeitsaufträge fehlt.",
+      "/api/tenant/inventory/putaway-work-orders?warehouseId=W1",
+    ],
   ];
 
   it.each(CASES)("%s refuses a missing or blank warehouse before sending", async (_name, call, message) => {

@@ -79,7 +79,11 @@ describe("frame parser", () => {
     ["greeting, published as ready", 'event: ready\ndata: {"type":"ready"}', { kind: "ready", payload: { type: "ready" } }],
     ["greeting without type", 'event: ready\ndata: {"serverTime":"x"}', { kind: "ready", payload: { serverTime: "x" } }],
     ["greeting with any JSON", "event: ready\ndata: 1", { kind: "ready", payload: 1 }],
-    ["event named by its type, not by the frame", 'event: message\ndata: {"type":"order_changed","entityId":"a"}', { kind: "wms", event: { type: "order_changed", entityId: "a" } }],
+    [
+      "event named by its type, not by the frame",
+      'event: message\ndata: {"type":"order_changed","entityId":"a"}',
+      { kind: "wms", event: { type: "order_changed", entityId: "a" } },
+    ],
     ["frame without name", 'data: {"type":"x"}', { kind: "wms", event: { type: "x" } }],
     ["empty event name reads as message", 'event:\ndata: {"type":"x"}', { kind: "wms", event: { type: "x" } }],
     ["two data lines joined with a line feed", 'data: {"type":\ndata: "x"}', { kind: "wms", event: { type: "x" } }],

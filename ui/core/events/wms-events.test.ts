@@ -239,7 +239,9 @@ describe("notifications", () => {
     const log = record(t);
     await t.start();
     const body = await t.connect();
-    await body.send('event: ready\ndata: {"type":"ready","tenantId":"t1"}\n\n: keep-alive\n\nevent: order_changed\ndata: {"type":"order_changed","entityId":"o1","action":"updated"}\n\n');
+    await body.send(
+      'event: ready\ndata: {"type":"ready","tenantId":"t1"}\n\n: keep-alive\n\nevent: order_changed\ndata: {"type":"order_changed","entityId":"o1","action":"updated"}\n\n',
+    );
     await body.send('data: {"type":"return_case_updated","entityId":"r1"}\n\nevent: x\ndata: {"type":"pick_task_update",');
     await body.send('\ndata: "entityId":"p1"}\n\ndata: {"type":"wms_settings_changed"}');
     await body.end();
@@ -267,7 +269,10 @@ describe("notifications", () => {
     await t.start();
     const body = await t.connect();
     await body.send('data: {"type":"status"}\n\ndata: {"type":"ready"}\n\n');
-    expect(log).toEqual([["wms", { type: "status" }], ["wms", { type: "ready" }]]);
+    expect(log).toEqual([
+      ["wms", { type: "status" }],
+      ["wms", { type: "ready" }],
+    ]);
     expect(t.statuses).toEqual(["on"]);
   });
 

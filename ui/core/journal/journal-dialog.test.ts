@@ -55,7 +55,9 @@ describe("journal dialog", () => {
     expect(row("doc:d9").querySelector(".journal-note")?.textContent).toBe("falsch gezählt");
     expect(row("mov:m4").querySelector(".journal-meta")?.textContent).toMatch(/^unbekannt · /);
     expect([...document.querySelectorAll(".journal-reverse")]).toHaveLength(2);
-    expect(document.querySelector(".journal-hint")?.textContent).toBe("„Rückgängig\" bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.");
+    expect(document.querySelector(".journal-hint")?.textContent).toBe(
+      '„Rückgängig" bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.',
+    );
   });
 
   it("a member sees no Rückgängig and the hint to report a problem", async () => {
@@ -67,7 +69,14 @@ describe("journal dialog", () => {
 
   it("caps rows at 50 and lines at 6", async () => {
     const many: JournalEntry[] = Array.from({ length: 60 }, (_, i) => ({ movementId: `m${i}`, variantSku: `S${i}`, quantityDelta: 1, actorUserId: PACKER }));
-    const big: JournalEntry[] = Array.from({ length: 9 }, (_, i) => ({ movementId: `b${i}`, documentId: "big", documentNumber: "UM-9", variantSku: `B${i}`, quantityDelta: 1, actorUserId: PACKER }));
+    const big: JournalEntry[] = Array.from({ length: 9 }, (_, i) => ({
+      movementId: `b${i}`,
+      documentId: "big",
+      documentNumber: "UM-9",
+      variantSku: `B${i}`,
+      quantityDelta: 1,
+      actorUserId: PACKER,
+    }));
     await open("member", PACKER, fakeServer([...big, ...many]));
     expect(rows()).toHaveLength(50);
     expect(row("doc:big").querySelectorAll(".journal-line")).toHaveLength(6);
@@ -75,7 +84,11 @@ describe("journal dialog", () => {
   });
 
   it.each([
-    ["none of 20 is mine", Array.from({ length: 20 }, (_, i) => ({ movementId: `m${i}`, actorUserId: ADMIN })), "Keine eigenen Buchungen im Ausschnitt — „Nur meine\" abwählen."],
+    [
+      "none of 20 is mine",
+      Array.from({ length: 20 }, (_, i) => ({ movementId: `m${i}`, actorUserId: ADMIN })),
+      'Keine eigenen Buchungen im Ausschnitt — „Nur meine" abwählen.',
+    ],
     ["nothing booked", [], "Noch keine Buchungen."],
   ])("empty state: %s", async (_name, entries, text) => {
     await open("member", PACKER, fakeServer(entries));

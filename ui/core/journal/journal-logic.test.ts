@@ -16,7 +16,15 @@ describe("groupJournal", () => {
   });
 
   it("takes the header from the first movement", () => {
-    expect(byKey["doc:d1"]).toMatchObject({ documentId: "d1", documentNumber: "UM-1", label: "Umlagerung", actorUserId: PACKER, actorName: "Jonas", orderNumber: "#1001", status: "POSTED" });
+    expect(byKey["doc:d1"]).toMatchObject({
+      documentId: "d1",
+      documentNumber: "UM-1",
+      label: "Umlagerung",
+      actorUserId: PACKER,
+      actorName: "Jonas",
+      orderNumber: "#1001",
+      status: "POSTED",
+    });
     expect(byKey["mov:m4"]).toMatchObject({ documentId: null, documentNumber: "", label: "stock correction", reversible: false });
   });
 
@@ -98,7 +106,7 @@ describe("permissions and filter", () => {
     const [, transfer, , receipt] = groupJournal(JOURNAL);
     expect(reversalQuestion(transfer)).toBe("Umlagerung UM-1 — 3 Positionen");
     expect(reversalQuestion(receipt)).toBe("Wareneingang WE-1 — 1 Position");
-    expect(emptyJournalText(20, true)).toBe("Keine eigenen Buchungen im Ausschnitt — „Nur meine\" abwählen.");
+    expect(emptyJournalText(20, true)).toBe('Keine eigenen Buchungen im Ausschnitt — „Nur meine" abwählen.');
     expect(emptyJournalText(0, true)).toBe("Noch keine Buchungen.");
     expect(emptyJournalText(0, false)).toBe("Noch keine Buchungen.");
   });

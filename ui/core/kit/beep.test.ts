@@ -14,8 +14,14 @@ function fakeAudio(state: AudioContextState = "running") {
       const tone = { type: "", frequency: 0, start: 0, stop: 0 };
       played.push(tone);
       return {
-        set type(value: string) { tone.type = value; },
-        frequency: { set value(hz: number) { tone.frequency = hz; } },
+        set type(value: string) {
+          tone.type = value;
+        },
+        frequency: {
+          set value(hz: number) {
+            tone.frequency = hz;
+          },
+        },
         connect: () => {},
         start: (at: number) => (tone.start = at),
         stop: (at: number) => (tone.stop = at),
@@ -38,9 +44,21 @@ function fakeAudio(state: AudioContextState = "running") {
 
 describe("beep", () => {
   it.each([
-    ["ok", [["square", 880, 10, 10.07], ["square", 1320, 10.08, 10.16]]],
+    [
+      "ok",
+      [
+        ["square", 880, 10, 10.07],
+        ["square", 1320, 10.08, 10.16],
+      ],
+    ],
     ["warn", [["triangle", 520, 10, 10.15]]],
-    ["error", [["sawtooth", 220, 10, 10.13], ["sawtooth", 165, 10.13, 10.3]]],
+    [
+      "error",
+      [
+        ["sawtooth", 220, 10, 10.13],
+        ["sawtooth", 165, 10.13, 10.3],
+      ],
+    ],
   ] as const)("plays %s as its tones", (kind, expected) => {
     const audio = fakeAudio();
     createBeeper(() => audio.context)(kind);
@@ -51,7 +69,12 @@ describe("beep", () => {
     const audio = fakeAudio();
     createBeeper(() => audio.context)("warn");
     const ramps = audio.envelopes[0].map(([kind, value, at]) => [kind, value, +at.toFixed(3)]);
-    expect(ramps).toEqual([["set", 0, 10], ["ramp", TONES.warn[0].level, 10.005], ["set", 0.09, 10.14], ["ramp", 0, 10.15]]);
+    expect(ramps).toEqual([
+      ["set", 0, 10],
+      ["ramp", TONES.warn[0].level, 10.005],
+      ["set", 0.09, 10.14],
+      ["ramp", 0, 10.15],
+    ]);
   });
 
   it("creates the audio output once and resumes it when suspended", () => {
@@ -66,6 +89,10 @@ describe("beep", () => {
 
   it("stays silent where audio is unavailable or fails", () => {
     expect(() => createBeeper(() => null)("ok")).not.toThrow();
-    expect(() => createBeeper(() => { throw new Error("NotAllowedError"); })("error")).not.toThrow();
+    expect(() =>
+      createBeeper(() => {
+        throw new Error("NotAllowedError");
+      })("error"),
+    ).not.toThrow();
   });
 });

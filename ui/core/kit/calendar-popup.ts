@@ -24,7 +24,11 @@ export function calendarPopup({ year, month, selectedIso, todayIso, onPick }: Ca
   function render(): void {
     heading.textContent = `${MONTHS_DE[shown.month - 1]} ${shown.year}`;
     clear(grid).append(
-      h("div", { class: "calendar-week calendar-weekdays", role: "row" }, WEEKDAYS_DE.map((name) => h("span", { role: "columnheader" }, name))),
+      h(
+        "div",
+        { class: "calendar-week calendar-weekdays", role: "row" },
+        WEEKDAYS_DE.map((name) => h("span", { role: "columnheader" }, name)),
+      ),
       ...monthGrid(shown.year, shown.month).map((week) =>
         h(
           "div",

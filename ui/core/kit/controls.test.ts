@@ -35,7 +35,7 @@ describe("copyButton", () => {
     expect(button.getAttribute("aria-label")).toBe("Kopieren");
   });
 
-  it("warns \"Kopieren nicht möglich\" for 2000 ms without a clipboard", async () => {
+  it('warns "Kopieren nicht möglich" for 2000 ms without a clipboard', async () => {
     vi.stubGlobal("navigator", {});
     copyButton("x").click();
     await new Promise((resolve) => setTimeout(resolve, 0));
@@ -60,7 +60,13 @@ describe("ident", () => {
 
 describe("choiceTiles", () => {
   it("acts as one single-choice field: value, disabled, change notification on user choice only", () => {
-    const tiles = choiceTiles([{ value: "A", label: "Gut" }, { value: "B", label: "Beschädigt", hint: "B-Ware" }], { value: "A", ariaLabel: "Zustand" });
+    const tiles = choiceTiles(
+      [
+        { value: "A", label: "Gut" },
+        { value: "B", label: "Beschädigt", hint: "B-Ware" },
+      ],
+      { value: "A", ariaLabel: "Zustand" },
+    );
     const changes: string[] = [];
     tiles.addEventListener("change", () => changes.push(tiles.value));
     const [good, damaged] = Array.from(tiles.querySelectorAll<HTMLButtonElement>("[role=radio]"));
@@ -78,7 +84,12 @@ describe("choiceTiles", () => {
 });
 
 describe("badge, loading, empty", () => {
-  it.each([["Offen", "Offen"], ["", "—"], [null, "—"], [0, "0"]] as const)("badge %j shows %j", (text, shown) => {
+  it.each([
+    ["Offen", "Offen"],
+    ["", "—"],
+    [null, "—"],
+    [0, "0"],
+  ] as const)("badge %j shows %j", (text, shown) => {
     expect(badge(text, "badge-warn").textContent).toBe(shown);
   });
 

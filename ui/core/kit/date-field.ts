@@ -36,7 +36,11 @@ export function dateField({ value = "", disabled = false, id, ariaLabel = "MHD",
     "aria-label": ariaLabel,
     "aria-describedby": errorId,
   });
-  const button = h("button", { type: "button", class: "date-calendar-button", title: "Kalender", "aria-label": "Kalender öffnen", "aria-expanded": "false" }, "📅");
+  const button = h(
+    "button",
+    { type: "button", class: "date-calendar-button", title: "Kalender", "aria-label": "Kalender öffnen", "aria-expanded": "false" },
+    "📅",
+  );
   const error = h("div", { class: "date-error", id: errorId, hidden: true });
   const field = h("div", { class: "date-field", style }, h("div", { class: "date-row" }, input, button), error) as DateFieldElement;
   let calendar: HTMLElement | null = null;

@@ -11,9 +11,7 @@ const FOCUSABLE_SELECTOR = [
 ].join(",");
 
 export function focusableElements(container: ParentNode): HTMLElement[] {
-  return Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE_SELECTOR)).filter(
-    (element) => !element.closest("[hidden], [inert]"),
-  );
+  return Array.from(container.querySelectorAll<HTMLElement>(FOCUSABLE_SELECTOR)).filter((element) => !element.closest("[hidden], [inert]"));
 }
 
 /** Focuses an element if it is still in the page; returns whether it could. */

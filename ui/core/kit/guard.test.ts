@@ -66,9 +66,12 @@ describe("guard", () => {
   });
 
   it("shows a failure as an error toast under the title and becomes usable again", async () => {
-    const handler = guard(async () => {
-      throw Object.assign(new Error("Karton unbekannt."), { code: "CARTON_UNKNOWN" });
-    }, { title: "Packmittel speichern" });
+    const handler = guard(
+      async () => {
+        throw Object.assign(new Error("Karton unbekannt."), { code: "CARTON_UNKNOWN" });
+      },
+      { title: "Packmittel speichern" },
+    );
     await handler({ currentTarget: button } as unknown as Event);
     const shown = document.querySelector(".toast-error");
     expect(shown?.querySelector(".toast-title")?.textContent).toBe("Packmittel speichern");

@@ -5,10 +5,7 @@ import { errorToast } from "./toast.js";
  * swallowed, the triggering element is disabled and marked busy, and a failure becomes an
  * error toast under `title`.
  */
-export function guard<E extends Event>(
-  handler: (event: E) => unknown,
-  { title = "Fehler" }: { title?: string } = {},
-): (event: E) => Promise<void> {
+export function guard<E extends Event>(handler: (event: E) => unknown, { title = "Fehler" }: { title?: string } = {}): (event: E) => Promise<void> {
   let running = false;
   return async (event: E) => {
     if (running) {

@@ -20,7 +20,10 @@ const ICON_PATHS = new Map<string, string>([
   ["scale", '<path d="M2 13.5h12M3.5 13.5 5 7h6l1.5 6.5"/><circle cx="8" cy="4" r="1.5"/>'],
   ["packmittel", '<path d="M2.5 6.5h11v7h-11z"/><path d="M2.5 6.5 1 3.5h5l2 3 2-3h5l-1.5 3"/>'],
   ["beileger", '<path d="M4 1.5h5.5l3 3v10H4z"/><path d="M9.5 1.5v3h3M6 8h4.5M6 10.5h4.5"/>'],
-  ["zustaende", '<rect x="1.5" y="2.5" width="13" height="4.5" rx="2.25"/><circle cx="12.2" cy="4.75" r="1"/><rect x="1.5" y="9" width="13" height="4.5" rx="2.25"/><circle cx="3.8" cy="11.25" r="1"/>'],
+  [
+    "zustaende",
+    '<rect x="1.5" y="2.5" width="13" height="4.5" rx="2.25"/><circle cx="12.2" cy="4.75" r="1"/><rect x="1.5" y="9" width="13" height="4.5" rx="2.25"/><circle cx="3.8" cy="11.25" r="1"/>',
+  ],
   ["menu", '<path d="M2.5 4h11M2.5 8h11M2.5 12h11"/>'],
   ["station", '<rect x="2" y="2.5" width="12" height="8" rx="1"/><path d="M6 13.5h4M8 10.5v3"/>'],
   ["journal", '<path d="M3 3.5a1 1 0 0 1 1-1h8.5v11H4a1 1 0 0 1-1-1z"/><path d="M3 12.5a1 1 0 0 1 1-1h8.5M6 5.5h4"/>'],

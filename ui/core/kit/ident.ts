@@ -4,7 +4,11 @@ import { copyButton } from "./copy-button.js";
 export type IdentKind = "sku" | "ean" | "bin";
 
 /** Uniform display of an SKU, EAN or bin code: optional label, the trimmed value or "—", optional copy button. */
-export function ident(kind: IdentKind, value: string | number | null | undefined, { label, copy = false }: { label?: string; copy?: boolean } = {}): HTMLSpanElement {
+export function ident(
+  kind: IdentKind,
+  value: string | number | null | undefined,
+  { label, copy = false }: { label?: string; copy?: boolean } = {},
+): HTMLSpanElement {
   const text = value === null || value === undefined ? "" : String(value).trim();
   return h(
     "span",

@@ -41,52 +41,64 @@ export function watchLeaks(probes: Record<string, () => number> = {}): LeakWatch
     ["setTimeout", "clearTimeout", true],
     ["setInterval", "clearInterval", false],
   ] as const) {
-    replace(globalThis, start, (original) =>
-      ((callback: (...args: unknown[]) => void, ms?: number, ...args: unknown[]) => {
-        const track = !fromOutlivingModule();
-        const handle: unknown = (original as (...a: unknown[]) => unknown)(
-          (...callArgs: unknown[]) => {
-            if (once) timers.delete(handle);
-            callback(...callArgs);
-          },
-          ms,
-          ...args,
-        );
-        if (track) timers.set(handle, `${start} of ${ms ?? 0} ms`);
-        return handle;
-      }) as never,
+    replace(
+      globalThis,
+      start,
+      (original) =>
+        ((callback: (...args: unknown[]) => void, ms?: number, ...args: unknown[]) => {
+          const track = !fromOutlivingModule();
+          const handle: unknown = (original as (...a: unknown[]) => unknown)(
+            (...callArgs: unknown[]) => {
+              if (once) timers.delete(handle);
+              callback(...callArgs);
+            },
+            ms,
+            ...args,
+          );
+          if (track) timers.set(handle, `${start} of ${ms ?? 0} ms`);
+          return handle;
+        }) as never,
     );
-    replace(globalThis, clear, (original) =>
-      ((handle: unknown) => {
-        timers.delete(handle);
-        (original as (h: unknown) => void)(handle);
-      }) as never,
+    replace(
+      globalThis,
+      clear,
+      (original) =>
+        ((handle: unknown) => {
+          timers.delete(handle);
+          (original as (h: unknown) => void)(handle);
+        }) as never,
     );
   }
 
   function trackListeners(owner: EventTarget, boundTo?: EventTarget): void {
-    replace(owner, "addEventListener", (original) =>
-      function (this: EventTarget, type: string, listener: unknown, options?: boolean | AddEventListenerOptions) {
-        const target = boundTo ?? this;
-        const capture = typeof options === "boolean" ? options : options?.capture === true;
-        const signal = typeof options === "object" ? options.signal : undefined;
-        if (listener && !signal?.aborted && !(target instanceof AbortSignal)) {
-          const entry: ListenerEntry = { target, type, listener, capture };
-          listeners.add(entry);
-          signal?.addEventListener("abort", () => listeners.delete(entry), { once: true });
-        }
-        return original.call(this, type, listener as EventListener, options);
-      } as never,
+    replace(
+      owner,
+      "addEventListener",
+      (original) =>
+        function (this: EventTarget, type: string, listener: unknown, options?: boolean | AddEventListenerOptions) {
+          const target = boundTo ?? this;
+          const capture = typeof options === "boolean" ? options : options?.capture === true;
+          const signal = typeof options === "object" ? options.signal : undefined;
+          if (listener && !signal?.aborted && !(target instanceof AbortSignal)) {
+            const entry: ListenerEntry = { target, type, listener, capture };
+            listeners.add(entry);
+            signal?.addEventListener("abort", () => listeners.delete(entry), { once: true });
+          }
+          return original.call(this, type, listener as EventListener, options);
+        } as never,
     );
-    replace(owner, "removeEventListener", (original) =>
-      function (this: EventTarget, type: string, listener: unknown, options?: boolean | EventListenerOptions) {
-        const target = boundTo ?? this;
-        const capture = typeof options === "boolean" ? options : options?.capture === true;
-        for (const entry of listeners) {
-          if (entry.target === target && entry.type === type && entry.listener === listener && entry.capture === capture) listeners.delete(entry);
-        }
-        return original.call(this, type, listener as EventListener, options);
-      } as never,
+    replace(
+      owner,
+      "removeEventListener",
+      (original) =>
+        function (this: EventTarget, type: string, listener: unknown, options?: boolean | EventListenerOptions) {
+          const target = boundTo ?? this;
+          const capture = typeof options === "boolean" ? options : options?.capture === true;
+          for (const entry of listeners) {
+            if (entry.target === target && entry.type === type && entry.listener === listener && entry.capture === capture) listeners.delete(entry);
+          }
+          return original.call(this, type, listener as EventListener, options);
+        } as never,
     );
   }
   // The page's nodes, the window of the test environment and plain event targets may each take
@@ -94,16 +106,19 @@ export function watchLeaks(probes: Record<string, () => number> = {}): LeakWatch
   const owners = new Set([document, window, new EventTarget()].map((target) => ownerOf(target, "addEventListener")));
   for (const owner of owners) trackListeners(owner, owner === window ? window : undefined);
 
-  replace(globalThis, "fetch", (original) =>
-    (async (input: RequestInfo | URL, init?: RequestInit) => {
-      const name = `fetch ${init?.method ?? "GET"} ${String(input instanceof Request ? input.url : input)}`;
-      fetches.add(name);
-      try {
-        return await original(input, init);
-      } finally {
-        fetches.delete(name);
-      }
-    }) as typeof fetch,
+  replace(
+    globalThis,
+    "fetch",
+    (original) =>
+      (async (input: RequestInfo | URL, init?: RequestInit) => {
+        const name = `fetch ${init?.method ?? "GET"} ${String(input instanceof Request ? input.url : input)}`;
+        fetches.add(name);
+        try {
+          return await original(input, init);
+        } finally {
+          fetches.delete(name);
+        }
+      }) as typeof fetch,
   );
 
   function outlives(target: EventTarget, root: Node | null): boolean {
@@ -116,7 +131,8 @@ export function watchLeaks(probes: Record<string, () => number> = {}): LeakWatch
     leftovers(root = null) {
       const left = [...timers.values()];
       for (const { target, type } of listeners) {
-        if (outlives(target, root)) left.push(`"${type}" listener on ${target === window ? "window" : target === document ? "document" : (target as Element).nodeName ?? "a node"}`);
+        if (outlives(target, root))
+          left.push(`"${type}" listener on ${target === window ? "window" : target === document ? "document" : ((target as Element).nodeName ?? "a node")}`);
       }
       left.push(...fetches);
       for (const [name, count] of Object.entries(probes)) {

@@ -57,7 +57,12 @@ function makeLifetime(detach: () => void): Lifetime {
     };
   }
 
-  function timer(start: (tick: () => void) => ReturnType<typeof setTimeout>, stop: (handle: ReturnType<typeof setTimeout>) => void, callback: () => void, once: boolean): Release {
+  function timer(
+    start: (tick: () => void) => ReturnType<typeof setTimeout>,
+    stop: (handle: ReturnType<typeof setTimeout>) => void,
+    callback: () => void,
+    once: boolean,
+  ): Release {
     if (controller.signal.aborted) return () => {};
     let forget = () => {};
     const handle = start(() => {
@@ -77,8 +82,20 @@ function makeLifetime(detach: () => void): Lifetime {
       return controller.signal.aborted;
     },
     add,
-    setTimeout: (callback, ms) => timer((tick) => globalThis.setTimeout(tick, ms), (handle) => globalThis.clearTimeout(handle), callback, true),
-    setInterval: (callback, ms) => timer((tick) => globalThis.setInterval(tick, ms), (handle) => globalThis.clearInterval(handle), callback, false),
+    setTimeout: (callback, ms) =>
+      timer(
+        (tick) => globalThis.setTimeout(tick, ms),
+        (handle) => globalThis.clearTimeout(handle),
+        callback,
+        true,
+      ),
+    setInterval: (callback, ms) =>
+      timer(
+        (tick) => globalThis.setInterval(tick, ms),
+        (handle) => globalThis.clearInterval(handle),
+        callback,
+        false,
+      ),
     child() {
       let forget = () => {};
       const child = makeLifetime(() => forget());

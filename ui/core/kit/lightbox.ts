@@ -50,13 +50,25 @@ export function openImageLightbox({ images, index = 0, title = "Produktbild", re
   const stage = h(
     "div",
     { class: "lightbox-stage" },
-    h("button", { type: "button", class: "lightbox-nav lightbox-prev", "aria-label": "Vorheriges Bild", hidden: !several, onClick: () => show(current - 1) }, "‹"),
+    h(
+      "button",
+      { type: "button", class: "lightbox-nav lightbox-prev", "aria-label": "Vorheriges Bild", hidden: !several, onClick: () => show(current - 1) },
+      "‹",
+    ),
     picture,
-    h("button", { type: "button", class: "lightbox-nav lightbox-next", "aria-label": "Nächstes Bild", hidden: !several, onClick: () => show(current + 1) }, "›"),
+    h(
+      "button",
+      { type: "button", class: "lightbox-nav lightbox-next", "aria-label": "Nächstes Bild", hidden: !several, onClick: () => show(current + 1) },
+      "›",
+    ),
   );
   const thumbs = several
     ? shown.map((image, position) =>
-        h("button", { type: "button", class: "lightbox-thumb", "aria-label": `Bild ${position + 1} anzeigen`, onClick: () => show(position) }, thumbImage(image)),
+        h(
+          "button",
+          { type: "button", class: "lightbox-thumb", "aria-label": `Bild ${position + 1} anzeigen`, onClick: () => show(position) },
+          thumbImage(image),
+        ),
       )
     : [];
   const closeButton = h("button", { type: "button", class: "lightbox-close", "aria-label": "Vollbild schließen", onClick: () => close() }, "×");

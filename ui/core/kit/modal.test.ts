@@ -105,7 +105,13 @@ describe("modal stack", () => {
   });
 
   it("shows head, body as text and actions in order; update re-renders, a closed dialog ignores it", () => {
-    const dialog = openModal({ body: "<i>Hinweis</i>", actions: [{ label: "Abbrechen", class: "ghost" }, { label: "Drucken", class: "primary", disabled: true }] });
+    const dialog = openModal({
+      body: "<i>Hinweis</i>",
+      actions: [
+        { label: "Abbrechen", class: "ghost" },
+        { label: "Drucken", class: "primary", disabled: true },
+      ],
+    });
     expect(dialog.element.querySelector(".modal-title")?.textContent).toBe("Dialog");
     expect(dialog.element.querySelector(".modal-body")?.textContent).toBe("<i>Hinweis</i>");
     expect(dialog.actionButtons.map((button) => [button.textContent, button.className, button.disabled])).toEqual([
@@ -120,11 +126,21 @@ describe("modal stack", () => {
     expect(dialog.element.querySelector(".modal-title")?.textContent).toBe("Label");
   });
 
-  it("turns a failing action, also an asynchronous one, into an error toast \"Dialog\"", async () => {
+  it('turns a failing action, also an asynchronous one, into an error toast "Dialog"', async () => {
     const dialog = openModal({
       actions: [
-        { label: "Sync", onClick: () => { throw new Error("kaputt"); } },
-        { label: "Async", onClick: async () => { throw Object.assign(new Error("weg"), { code: "GONE" }); } },
+        {
+          label: "Sync",
+          onClick: () => {
+            throw new Error("kaputt");
+          },
+        },
+        {
+          label: "Async",
+          onClick: async () => {
+            throw Object.assign(new Error("weg"), { code: "GONE" });
+          },
+        },
       ],
     });
     dialog.actionButtons[0].click();
@@ -134,7 +150,10 @@ describe("modal stack", () => {
       toast.querySelector(".toast-title")?.textContent,
       toast.querySelector(".toast-message")?.textContent,
     ]);
-    expect(messages).toEqual([["Dialog", "kaputt"], ["Dialog", "weg (GONE)"]]);
+    expect(messages).toEqual([
+      ["Dialog", "kaputt"],
+      ["Dialog", "weg (GONE)"],
+    ]);
     expect(hasOpenModal()).toBe(true);
   });
 });
@@ -158,10 +177,13 @@ describe("confirmModal", () => {
     expect(hasOpenModal()).toBe(false);
   });
 
-  it("offers \"Abbrechen\" and \"Bestätigen\" by default", async () => {
+  it('offers "Abbrechen" and "Bestätigen" by default', async () => {
     const answer = confirmModal("Sicher?", "Text");
     const labels = Array.from(document.querySelectorAll(".modal-foot button"), (button) => [button.textContent, button.className]);
-    expect(labels).toEqual([["Abbrechen", "ghost"], ["Bestätigen", "primary"]]);
+    expect(labels).toEqual([
+      ["Abbrechen", "ghost"],
+      ["Bestätigen", "primary"],
+    ]);
     document.querySelector<HTMLButtonElement>(".modal-foot .ghost")!.click();
     await expect(answer).resolves.toBe(false);
   });

@@ -11,7 +11,9 @@ function setup(config: Partial<Parameters<typeof multiSelect>[0]> = {}) {
   const trigger = root.querySelector<HTMLButtonElement>(".ms-trigger")!;
   const panel = root.querySelector<HTMLElement>(".ms-panel")!;
   const box = (name: string) =>
-    Array.from(root.querySelectorAll<HTMLLabelElement>(".ms-option")).find((label) => label.textContent === name)!.querySelector("input")!;
+    Array.from(root.querySelectorAll<HTMLLabelElement>(".ms-option"))
+      .find((label) => label.textContent === name)!
+      .querySelector("input")!;
   const tick = (name: string) => {
     const input = box(name);
     input.checked = !input.checked;
@@ -77,7 +79,7 @@ describe("multiSelect", () => {
     expect(onCommit.mock.calls).toEqual([[["dhl"]]]);
   });
 
-  it("clears the selection with \"✕ Auswahl löschen\" and shows allLabel", () => {
+  it('clears the selection with "✕ Auswahl löschen" and shows allLabel', () => {
     const { root, trigger, onCommit, summary } = setup({ selected: ["dhl", "gls"], allLabel: "Alle Versender" });
     trigger.click();
     root.querySelector<HTMLButtonElement>(".ms-clear")!.click();
@@ -86,7 +88,7 @@ describe("multiSelect", () => {
     expect(onCommit.mock.calls).toEqual([[[]]]);
   });
 
-  it("offers a focused search above searchAbove options and says \"Nichts gefunden\"", () => {
+  it('offers a focused search above searchAbove options and says "Nichts gefunden"', () => {
     const { root, trigger } = setup({ options: CARRIERS });
     trigger.click();
     const search = root.querySelector<HTMLInputElement>(".ms-search")!;

@@ -29,12 +29,19 @@ export function multiSelect({ label, options, selected = [], onCommit, allLabel 
     h("span", { class: "ms-caret", "aria-hidden": "true" }, "▾"),
   );
   const list = h("div", { class: "ms-list" });
-  const search = options.length > searchAbove
-    ? h("input", { type: "search", class: "ms-search", placeholder: "Suchen …", "aria-label": "Suchen", onInput: (event: Event) => {
-        query = (event.target as HTMLInputElement).value;
-        renderList();
-      } })
-    : null;
+  const search =
+    options.length > searchAbove
+      ? h("input", {
+          type: "search",
+          class: "ms-search",
+          placeholder: "Suchen …",
+          "aria-label": "Suchen",
+          onInput: (event: Event) => {
+            query = (event.target as HTMLInputElement).value;
+            renderList();
+          },
+        })
+      : null;
   const panel = h(
     "div",
     { class: "ms-panel", hidden: true },

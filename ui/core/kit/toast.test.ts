@@ -3,7 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { errorToast, errorToastText, toast } from "./toast.js";
 
 class FakeApiError extends Error {
-  constructor(message: string, readonly status: number, readonly code?: string) {
+  constructor(
+    message: string,
+    readonly status: number,
+    readonly code?: string,
+  ) {
     super(message);
   }
 }
@@ -43,7 +47,7 @@ describe("toast", () => {
     expect(element.isConnected).toBe(false);
   });
 
-  it("errorToast uses type error, title \"Fehler\" and 5500 ms", () => {
+  it('errorToast uses type error, title "Fehler" and 5500 ms', () => {
     const element = errorToast(new FakeApiError("Label fehlgeschlagen.", 502, "CARRIER_DOWN"));
     expect(element.classList.contains("toast-error")).toBe(true);
     expect(element.getAttribute("role")).toBe("alert");

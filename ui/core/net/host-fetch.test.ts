@@ -91,7 +91,10 @@ describe("host transport adapter: cancellation", () => {
 describe("host transport adapter: responses", () => {
   it("joins the chunks of a normal body and carries status, URL and headers", async () => {
     const { http } = fakeHttp({
-      head: head(200, [["content-type", "application/json"], ["set-auth-token", "t"]]),
+      head: head(200, [
+        ["content-type", "application/json"],
+        ["set-auth-token", "t"],
+      ]),
       chunks: [chunk('{"succ', false), chunk('ess":true}', false), chunk("", true)],
     });
     const response = await hostFetch(http, URL_);

@@ -21,11 +21,7 @@ function throwIfCancelled(signal: AbortSignal | undefined): void {
  * Waits for a host call, but fails with "Request cancelled" as soon as the signal fires.
  * A value that arrives after the cancellation is handed to `releaseLate` so the host can free it.
  */
-function untilCancelled<T>(
-  work: Promise<T>,
-  signal: AbortSignal | undefined,
-  releaseLate: (value: T) => void = () => undefined,
-): Promise<T> {
+function untilCancelled<T>(work: Promise<T>, signal: AbortSignal | undefined, releaseLate: (value: T) => void = () => undefined): Promise<T> {
   if (!signal) return work;
   if (signal.aborted) {
     work.then(releaseLate, () => undefined);

@@ -49,10 +49,13 @@ export function createRequestLimiter({
   function wakeUpIn(delayMs: number): void {
     if (timerArmed) return;
     timerArmed = true;
-    setTimer(() => {
-      timerArmed = false;
-      pump();
-    }, Math.max(0, delayMs));
+    setTimer(
+      () => {
+        timerArmed = false;
+        pump();
+      },
+      Math.max(0, delayMs),
+    );
   }
 
   function start(entry: Waiting): void {
@@ -62,12 +65,10 @@ export function createRequestLimiter({
     } catch (reason) {
       result = Promise.reject(reason); // fails immediately: settles like any other failure
     }
-    result
-      .then(entry.resolve, entry.reject)
-      .then(() => {
-        active--;
-        pump();
-      });
+    result.then(entry.resolve, entry.reject).then(() => {
+      active--;
+      pump();
+    });
   }
 
   function pump(): void {

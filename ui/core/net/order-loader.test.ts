@@ -44,10 +44,16 @@ describe("order batch loader", () => {
   });
 
   it("collects different ids of one window into one request and matches ids as text", async () => {
-    const { loader, timers, byIds } = loaderWith(async () => [{ id: 7, n: 1 }, { id: "8", n: 2 }]);
+    const { loader, timers, byIds } = loaderWith(async () => [
+      { id: 7, n: 1 },
+      { id: "8", n: 2 },
+    ]);
     const loads = [loader.load("7"), loader.load("8")];
     timers.fire();
-    expect(await Promise.all(loads)).toEqual([{ id: 7, n: 1 }, { id: "8", n: 2 }]);
+    expect(await Promise.all(loads)).toEqual([
+      { id: 7, n: 1 },
+      { id: "8", n: 2 },
+    ]);
     expect(byIds).toHaveBeenCalledWith(["7", "8"]);
   });
 
@@ -124,12 +130,13 @@ describe("loader over the API client", () => {
     );
     const loader = createApiOrderLoader(server.api);
     const orders = await loader.loadMany(["x1", "x2"]);
-    expect(orders).toEqual(new Map([["x1", { id: "x1", line_items: [] }], ["x2", null]]));
-    expect(server.sent.map((r) => r.url.slice(BASE_URL.length))).toEqual([
-      "/api/orders?ids=x1%2Cx2&page=1&perPage=2",
-      "/api/orders/x1",
-      "/api/orders/x2",
-    ]);
+    expect(orders).toEqual(
+      new Map([
+        ["x1", { id: "x1", line_items: [] }],
+        ["x2", null],
+      ]),
+    );
+    expect(server.sent.map((r) => r.url.slice(BASE_URL.length))).toEqual(["/api/orders?ids=x1%2Cx2&page=1&perPage=2", "/api/orders/x1", "/api/orders/x2"]);
   });
 
   it("treats a list answer without orders as empty and passes other single-load errors on", async () => {

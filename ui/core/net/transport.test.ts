@@ -58,9 +58,7 @@ describe("transport choice", () => {
 describe("appFetch", () => {
   it("runs under the application-wide limiter: the seventh request waits for a free slot", async () => {
     const answers: Array<() => void> = [];
-    const pageFetch = vi.fn(
-      () => new Promise<Response>((resolve) => answers.push(() => resolve(new Response("ok")))),
-    );
+    const pageFetch = vi.fn(() => new Promise<Response>((resolve) => answers.push(() => resolve(new Response("ok")))));
     vi.stubGlobal("fetch", pageFetch);
     const requests = Array.from({ length: 7 }, (_, i) => appFetch(`http://x/api/${i}`));
     await vi.waitFor(() => expect(pageFetch).toHaveBeenCalledTimes(6));

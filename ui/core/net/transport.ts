@@ -14,10 +14,7 @@ async function pageFetch(url: string, init: AppRequestInit, streaming: boolean):
     const response = await fetch(url, init);
     if (streaming || !hasBody(response.status)) return response;
     const body = new Uint8Array(await response.arrayBuffer());
-    return buildResponse(
-      { status: response.status, statusText: response.statusText, url: response.url, headers: response.headers },
-      body,
-    );
+    return buildResponse({ status: response.status, statusText: response.statusText, url: response.url, headers: response.headers }, body);
   } catch (reason) {
     if (init.signal?.aborted) throw cancelledError();
     throw reason;

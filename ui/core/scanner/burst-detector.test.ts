@@ -20,10 +20,42 @@ describe("createHidBurstDetector", () => {
     ["exactly maxInterKeyMs still belongs to the burst", [...burst("AB", 0, 45), ["Enter", 50]], undefined, ["AB"], null],
     ["a 60 ms gap splits the burst; one char before it is dropped", [["X", 0], ...burst("12345", 60), ["Enter", 110]], undefined, ["12345"], null],
     ["a 60 ms gap with one char after it leaves too little", [...burst("12345"), ["Y", 100], ["Enter", 105]], undefined, [], null],
-    ["Enter with fewer than minLength characters gives nothing", [["7", 0], ["Enter", 5]], undefined, [], null],
+    [
+      "Enter with fewer than minLength characters gives nothing",
+      [
+        ["7", 0],
+        ["Enter", 5],
+      ],
+      undefined,
+      [],
+      null,
+    ],
     ["Escape empties the buffer", [...burst("ABC"), ["Escape", 30], ["Enter", 35]], undefined, [], null],
-    ["named keys are ignored and do not break the burst", [["Shift", 0], ["A", 5], ["Shift", 10], ["B", 15], ["Enter", 20]], undefined, ["AB"], null],
-    ["time running backwards starts a new burst", [["A", 100], ["B", 110], ["C", 50], ["Enter", 55]], undefined, [], null],
+    [
+      "named keys are ignored and do not break the burst",
+      [
+        ["Shift", 0],
+        ["A", 5],
+        ["Shift", 10],
+        ["B", 15],
+        ["Enter", 20],
+      ],
+      undefined,
+      ["AB"],
+      null,
+    ],
+    [
+      "time running backwards starts a new burst",
+      [
+        ["A", 100],
+        ["B", 110],
+        ["C", 50],
+        ["Enter", 55],
+      ],
+      undefined,
+      [],
+      null,
+    ],
     ["pause ends a burst", burst("LP-0042"), 60 + 120, [], "LP-0042"],
     ["no flush before the pause has passed", burst("LP-0042"), 60 + 119, [], null],
     ["flush of a too short buffer gives nothing", [["A", 0]], 500, [], null],
@@ -34,8 +66,26 @@ describe("createHidBurstDetector", () => {
 
   it("honours overridden options and falls back on invalid ones", () => {
     expect(run([...burst("ABC", 0, 70), ["Enter", 150]], undefined, { maxInterKeyMs: 80 }).pushed).toEqual(["ABC"]);
-    expect(run([["A", 0], ["Enter", 1]], undefined, { minLength: 1 }).pushed).toEqual(["A"]);
-    expect(run([["A", 0], ["Enter", 1]], undefined, { minLength: -3 }).pushed).toEqual([]);
+    expect(
+      run(
+        [
+          ["A", 0],
+          ["Enter", 1],
+        ],
+        undefined,
+        { minLength: 1 },
+      ).pushed,
+    ).toEqual(["A"]);
+    expect(
+      run(
+        [
+          ["A", 0],
+          ["Enter", 1],
+        ],
+        undefined,
+        { minLength: -3 },
+      ).pushed,
+    ).toEqual([]);
     expect(run([...burst("ABC", 0, 70), ["Enter", 150]], undefined, { maxInterKeyMs: Number.NaN }).pushed).toEqual([]);
   });
 
@@ -54,7 +104,16 @@ describe("createHidBurstDetector", () => {
 });
 
 describe("isSingleCharacter", () => {
-  it.each([["a", true], [" ", true], ["ä", true], ["😀", true], ["Enter", false], ["Shift", false], ["", false], ["ab", false]])("%j → %s", (key, expected) => {
+  it.each([
+    ["a", true],
+    [" ", true],
+    ["ä", true],
+    ["😀", true],
+    ["Enter", false],
+    ["Shift", false],
+    ["", false],
+    ["ab", false],
+  ])("%j → %s", (key, expected) => {
     expect(isSingleCharacter(key)).toBe(expected);
   });
 });

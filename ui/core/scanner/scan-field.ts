@@ -12,11 +12,7 @@ export interface ScanFieldOptions extends ScannerOptions {
  * text on Enter, goes to `onScan` only (never to the page-wide scan notification).
  * Returns the stop operation; after it nothing is delivered any more.
  */
-export function bindHidScanField(
-  field: HTMLInputElement | HTMLTextAreaElement,
-  onScan: (code: string) => void,
-  options: ScanFieldOptions = {},
-): Release {
+export function bindHidScanField(field: HTMLInputElement | HTMLTextAreaElement, onScan: (code: string) => void, options: ScanFieldOptions = {}): Release {
   if (!field || typeof onScan !== "function") throw new Error("Scannerfeld oder Scan-Callback fehlt.");
   const timing = resolveScannerTiming(options);
   const { now, timers } = resolveClock(options);

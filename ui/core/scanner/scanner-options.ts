@@ -30,8 +30,7 @@ export const TIMER_LATENESS_MS = 8;
 
 /** Each option overrides its default only with a positive number; minLength counts whole characters. */
 export function resolveScannerTiming(options: Partial<ScannerTiming> = {}): ScannerTiming {
-  const pick = (value: unknown, fallback: number) =>
-    typeof value === "number" && Number.isFinite(value) && value > 0 ? value : fallback;
+  const pick = (value: unknown, fallback: number) => (typeof value === "number" && Number.isFinite(value) && value > 0 ? value : fallback);
   return {
     maxInterKeyMs: pick(options.maxInterKeyMs, SCANNER_DEFAULTS.maxInterKeyMs),
     pauseMs: pick(options.pauseMs, SCANNER_DEFAULTS.pauseMs),

@@ -98,7 +98,12 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
   });
 
   const tenantList = h("div", { class: "login-choices" });
-  const tenantStage = h("div", { class: "login-stage", dataset: { stage: "tenant" }, hidden: true }, h("p", { class: "login-hint" }, "Mandant auswählen"), tenantList);
+  const tenantStage = h(
+    "div",
+    { class: "login-stage", dataset: { stage: "tenant" }, hidden: true },
+    h("p", { class: "login-hint" }, "Mandant auswählen"),
+    tenantList,
+  );
   const warehouseList = h("div", { class: "login-choices" });
   const warehouseStage = h(
     "div",
@@ -112,16 +117,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
   const element = h(
     "div",
     { class: "login-screen", id: "login" },
-    h(
-      "div",
-      { class: "login-card" },
-      h("h1", { class: "login-title" }, "Quarlon WMS"),
-      loginStage,
-      twofaStage,
-      tenantStage,
-      warehouseStage,
-      error,
-    ),
+    h("div", { class: "login-card" }, h("h1", { class: "login-title" }, "Quarlon WMS"), loginStage, twofaStage, tenantStage, warehouseStage, error),
     h("div", { class: "login-footer" }, loginFooterText(versionText)),
   );
 

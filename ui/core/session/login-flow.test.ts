@@ -67,7 +67,7 @@ describe("login card", () => {
     ]);
   });
 
-  it("shows \"Anmelden …\" on a disabled button while signing in, and \"Anmelden\" again afterwards", async () => {
+  it('shows "Anmelden …" on a disabled button while signing in, and "Anmelden" again afterwards', async () => {
     let release!: () => void;
     station.server.signIn = () => new Promise((resolve) => (release = () => resolve({ twoFactor: true })));
     const button = station.card.querySelector<HTMLButtonElement>(".login-submit")!;
@@ -80,7 +80,11 @@ describe("login card", () => {
   });
 
   it.each([
-    ["a locked account", new ApiError("Konto gesperrt (zu viele Fehlversuche).", 423, "ACCOUNT_LOCKED"), "Konto gesperrt (zu viele Fehlversuche). (ACCOUNT_LOCKED)"],
+    [
+      "a locked account",
+      new ApiError("Konto gesperrt (zu viele Fehlversuche).", 423, "ACCOUNT_LOCKED"),
+      "Konto gesperrt (zu viele Fehlversuche). (ACCOUNT_LOCKED)",
+    ],
     ["too many attempts", new ApiError("Zu viele Versuche — bitte kurz warten.", 429, "RATE_LIMITED"), "Zu viele Versuche — bitte kurz warten. (RATE_LIMITED)"],
     ["a failure without code", new ApiError("Anmeldung fehlgeschlagen.", 500), "Anmeldung fehlgeschlagen."],
   ])("shows %s in the error line and stays on the login stage", async (_case, error, line) => {
@@ -92,7 +96,7 @@ describe("login card", () => {
     expect(station.card.querySelector<HTMLButtonElement>(".login-submit")!.disabled).toBe(false);
   });
 
-  it("a wrong code shows only its message; \"Abbrechen\" deletes the two-factor token and returns to the login stage", async () => {
+  it('a wrong code shows only its message; "Abbrechen" deletes the two-factor token and returns to the login stage', async () => {
     station.server.secondFactor = true;
     station.signIn();
     await settle();

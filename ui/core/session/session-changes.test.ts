@@ -97,7 +97,13 @@ describe("a failed session change is reconciled with the server", () => {
     const { server, log, rt } = station;
     server.memberships = [DEMO];
     await switchTenantInApp(rt, NORD);
-    expect(log.slice(2)).toEqual([`server:switchTenant:${NORD.id}`, "server:meTenant", "shell:restore", "events:start", expect.stringMatching(/^shell:navigate:inbound:/)]);
+    expect(log.slice(2)).toEqual([
+      `server:switchTenant:${NORD.id}`,
+      "server:meTenant",
+      "shell:restore",
+      "events:start",
+      expect.stringMatching(/^shell:navigate:inbound:/),
+    ]);
     expect(toastTexts()).toEqual(["Mandantenwechsel fehlgeschlagen: Kein Zugriff auf diesen Mandanten. (TENANT_FORBIDDEN)"]);
     expect(rt.session.tenant).toMatchObject({ id: DEMO.id });
   });

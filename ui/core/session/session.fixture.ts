@@ -191,7 +191,10 @@ export function createTestStation() {
   };
   const server = new FakeServer(log, credentials);
   const shell = new RecordingShell(log);
-  const deviceStore = new DeviceStore(() => memoryStorage(device), () => deviceEvents);
+  const deviceStore = new DeviceStore(
+    () => memoryStorage(device),
+    () => deviceEvents,
+  );
   const warehouses = createWarehouseCache(() => server.warehouses());
   const controller = createSessionController({
     api: server,
@@ -213,7 +216,8 @@ export function createTestStation() {
   const card = rt.card.element;
 
   const input = (name: string) => card.querySelector<HTMLInputElement>(`input[name="${name}"]`)!;
-  const submit = (stage: string) => card.querySelector<HTMLFormElement>(`form[data-stage="${stage}"]`)!.dispatchEvent(new Event("submit", { cancelable: true }));
+  const submit = (stage: string) =>
+    card.querySelector<HTMLFormElement>(`form[data-stage="${stage}"]`)!.dispatchEvent(new Event("submit", { cancelable: true }));
 
   return {
     log,

@@ -5,12 +5,7 @@ import { WAREHOUSE_LS_KEY } from "../warehouses/saved-warehouse.js";
 import { _resetWarehouseCache } from "../warehouses/warehouse-cache.js";
 import type { Release } from "../kit/logic/release.js";
 
-export const TENANT_BOUND_DEVICE_KEYS: readonly string[] = [
-  WAREHOUSE_LS_KEY,
-  "wms-pack-credential",
-  "wms-pack-credential-order",
-  "wms-pack-session",
-];
+export const TENANT_BOUND_DEVICE_KEYS: readonly string[] = [WAREHOUSE_LS_KEY, "wms-pack-credential", "wms-pack-credential-order", "wms-pack-session"];
 
 export interface TenantReset {
   /** Empties every per-tenant cache and removes the tenant-bound keys; never fails. */
@@ -19,7 +14,13 @@ export interface TenantReset {
   onTenantReset(hook: () => void): Release;
 }
 
-export function createTenantReset({ deviceStore, resetWarehouseCache }: { deviceStore: Pick<DeviceStore, "remove">; resetWarehouseCache: () => void }): TenantReset {
+export function createTenantReset({
+  deviceStore,
+  resetWarehouseCache,
+}: {
+  deviceStore: Pick<DeviceStore, "remove">;
+  resetWarehouseCache: () => void;
+}): TenantReset {
   const hooks = new Set<() => void>([resetWarehouseCache]);
   const quietly = (step: () => void) => {
     try {

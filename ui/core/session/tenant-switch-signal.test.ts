@@ -26,6 +26,12 @@ describe("tenant-switch signal", () => {
 
   it("names an instance by a random UUID, else by time and chance", () => {
     expect(createInstanceId(() => "uuid-1")).toBe("uuid-1");
-    expect(createInstanceId(null, () => 1700000000000, () => 0.25)).toBe("window-1700000000000-0.25");
+    expect(
+      createInstanceId(
+        null,
+        () => 1700000000000,
+        () => 0.25,
+      ),
+    ).toBe("window-1700000000000-0.25");
   });
 });

@@ -19,7 +19,7 @@ const rows = () => [...document.querySelectorAll<HTMLElement>(".modal .choice-ro
 const rowTexts = () => rows().map((row) => [row.tagName, ...[...row.children].map((part) => part.textContent)]);
 
 describe("tenant switcher", () => {
-  it("offers the server's fresh list; the current tenant is \"aktiv\" and cannot be chosen", async () => {
+  it('offers the server\'s fresh list; the current tenant is "aktiv" and cannot be chosen', async () => {
     await openTenantSwitcher(station.rt);
     expect(dialog()?.querySelector(".modal-title")?.textContent).toBe("Mandant wechseln");
     expect(rowTexts()).toEqual([
@@ -34,10 +34,15 @@ describe("tenant switcher", () => {
     rows()[1].click();
     await settle();
     expect(dialog()).toBeNull();
-    expect(station.log.slice(1)).toEqual(["shell:leave:tenant-change:null", "shell:quiesce:Mandantenwechsel läuft …", `server:switchTenant:${NORD.id}`, "reload"]);
+    expect(station.log.slice(1)).toEqual([
+      "shell:leave:tenant-change:null",
+      "shell:quiesce:Mandantenwechsel läuft …",
+      `server:switchTenant:${NORD.id}`,
+      "reload",
+    ]);
   });
 
-  it("\"↻ Aktualisieren\" reloads the list in place, so a revoked membership disappears", async () => {
+  it('"↻ Aktualisieren" reloads the list in place, so a revoked membership disappears', async () => {
     await openTenantSwitcher(station.rt);
     station.server.memberships = [DEMO];
     const refresh = [...dialog()!.querySelectorAll("button")].find((button) => button.textContent === "↻ Aktualisieren")!;
@@ -47,13 +52,13 @@ describe("tenant switcher", () => {
     expect(rowTexts()).toEqual([["DIV", "Quarlon Demo GmbH", "Admin", "aktiv"]]);
   });
 
-  it("an empty list says \"Keine weiteren Mandanten verfügbar.\"", async () => {
+  it('an empty list says "Keine weiteren Mandanten verfügbar."', async () => {
     station.server.memberships = [];
     await openTenantSwitcher(station.rt);
     expect(dialog()!.textContent).toContain("Keine weiteren Mandanten verfügbar.");
   });
 
-  it("a failed load shows the error toast \"Mandantenliste\" and no dialog", async () => {
+  it('a failed load shows the error toast "Mandantenliste" and no dialog', async () => {
     station.server.fault("meTenant", { error: new ApiError("HTTP 502", 502) });
     await openTenantSwitcher(station.rt);
     expect(dialog()).toBeNull();
@@ -71,7 +76,12 @@ describe("tenant switcher", () => {
 
   it("does not open while a session transition runs", async () => {
     let release!: () => void;
-    const running = station.rt.transitions.run({ kind: "logout", requestLeave: () => true, quiesce: () => {}, work: () => new Promise<void>((r) => (release = r)) });
+    const running = station.rt.transitions.run({
+      kind: "logout",
+      requestLeave: () => true,
+      quiesce: () => {},
+      work: () => new Promise<void>((r) => (release = r)),
+    });
     await settle();
     await openTenantSwitcher(station.rt);
     release();

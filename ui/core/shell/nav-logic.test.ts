@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { countOpenIssues, fallbackRoute, navCountValue, readSidebarCollapsed, routeFromFragment, sidebarRouteFor, tabGroupFor, writeSidebarCollapsed } from "./nav-logic.js";
+import {
+  countOpenIssues,
+  fallbackRoute,
+  navCountValue,
+  readSidebarCollapsed,
+  routeFromFragment,
+  sidebarRouteFor,
+  tabGroupFor,
+  writeSidebarCollapsed,
+} from "./nav-logic.js";
 import { TEST_ROUTES as ROUTES } from "./routes.fixture.js";
 
 const ids = (entries: { id: string }[]) => entries.map((entry) => entry.id);
@@ -94,7 +103,10 @@ describe("sidebar state in the DeviceStore", () => {
     const written: [string, string][] = [];
     writeSidebarCollapsed({ set: (key, value) => written.push([key, value]) }, true);
     writeSidebarCollapsed({ set: (key, value) => written.push([key, value]) }, false);
-    expect(written).toEqual([["wms-sidebar-collapsed", "1"], ["wms-sidebar-collapsed", "0"]]);
+    expect(written).toEqual([
+      ["wms-sidebar-collapsed", "1"],
+      ["wms-sidebar-collapsed", "0"],
+    ]);
     expect(() =>
       writeSidebarCollapsed(
         {

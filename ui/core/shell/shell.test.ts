@@ -214,7 +214,12 @@ describe("leave guard", () => {
   });
 
   it.each([
-    ["throws", () => { throw new Error("Guard kaputt."); }],
+    [
+      "throws",
+      () => {
+        throw new Error("Guard kaputt.");
+      },
+    ],
     ["rejects", () => Promise.reject(new Error("Guard kaputt."))],
   ])("refuses with the toast 'Navigation' when the guard %s", async (_case, guard) => {
     const shell = await enter(fullRegistry({ orders: guardedView("orders", guard) }));
@@ -364,9 +369,24 @@ describe("registry and routes", () => {
       node.classList.contains("nav-section") ? `# ${node.textContent}` : (node as HTMLElement).dataset.route,
     );
     expect(nav).toEqual([
-      "# Betrieb", "pack", "picking", "orders", "returns-cases", "returns", "issues",
-      "# Lager & Bestand", "inbound", "transfer", "count", "produkt", "loadunits", "vermessen",
-      "# Einstellungen", "printer", "scale", "packmittel",
+      "# Betrieb",
+      "pack",
+      "picking",
+      "orders",
+      "returns-cases",
+      "returns",
+      "issues",
+      "# Lager & Bestand",
+      "inbound",
+      "transfer",
+      "count",
+      "produkt",
+      "loadunits",
+      "vermessen",
+      "# Einstellungen",
+      "printer",
+      "scale",
+      "packmittel",
     ]);
   });
 

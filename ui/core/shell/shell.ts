@@ -81,10 +81,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
   const mobileMenu = createMobileMenu(services);
   const foot = createSidebarFoot(services);
   const sidebar = createSidebar({ store, foot: foot.element, onNavigate: (target) => void navigate(target) });
-  const topbar = createTopbar(
-    { openPrinterSettings: () => void navigate("printer"), openJournal: services.openJournal },
-    mobileMenu.button,
-  );
+  const topbar = createTopbar({ openPrinterSettings: () => void navigate("printer"), openJournal: services.openJournal }, mobileMenu.button);
   const content = h("main", { class: "content", id: "content" });
   const element = h("div", { class: "shell", hidden: true }, sidebar.element, h("div", { class: "shell-main" }, topbar.element, mobileMenu.element, content));
   root.appendChild(element);

@@ -19,7 +19,13 @@ function memoryStore(initial: Record<string, string> = {}, { failing = false } =
       data.set(key, value);
     },
   } as unknown as Storage;
-  return { store: new DeviceStore(() => storage, () => window), data };
+  return {
+    store: new DeviceStore(
+      () => storage,
+      () => window,
+    ),
+    data,
+  };
 }
 
 function mountSidebar(store: SidebarStore) {

@@ -30,13 +30,7 @@ export function createSidebar({ store, foot, onNavigate }: { store: SidebarStore
   const element = h(
     "aside",
     { class: "sidebar" },
-    h(
-      "div",
-      { class: "sidebar-panel" },
-      h("div", { class: "sidebar-head" }, toggle, h("span", { class: "sidebar-brand" }, "Quarlon WMS")),
-      nav,
-      foot,
-    ),
+    h("div", { class: "sidebar-panel" }, h("div", { class: "sidebar-head" }, toggle, h("span", { class: "sidebar-brand" }, "Quarlon WMS")), nav, foot),
   );
   const items = new Map<string, { item: HTMLButtonElement; count: HTMLElement }>();
   const counts = new Map<string, number>();

@@ -42,9 +42,18 @@ export function initTitlebar(bridge: HostBridge | null = hostBridge()): boolean 
     h(
       "div",
       { class: "titlebar-buttons" },
-      windowButton("Minimieren", GLYPH_MINIMIZE, ignoreFailure(() => bridge.window.minimize())),
+      windowButton(
+        "Minimieren",
+        GLYPH_MINIMIZE,
+        ignoreFailure(() => bridge.window.minimize()),
+      ),
       maximize,
-      windowButton("Schließen", GLYPH_CLOSE, ignoreFailure(() => bridge.window.close()), "titlebar-close"),
+      windowButton(
+        "Schließen",
+        GLYPH_CLOSE,
+        ignoreFailure(() => bridge.window.close()),
+        "titlebar-close",
+      ),
     ),
   );
 
@@ -56,7 +65,10 @@ export function initTitlebar(bridge: HostBridge | null = hostBridge()): boolean 
     maximize.setAttribute("aria-label", label);
   }
   function syncMaximize(): void {
-    bridge!.window.isMaximized().then((maximized) => showMaximized(maximized === true), () => {});
+    bridge!.window.isMaximized().then(
+      (maximized) => showMaximized(maximized === true),
+      () => {},
+    );
   }
 
   document.body.prepend(bar);

@@ -4,11 +4,21 @@ import { DeviceStore, deviceStore } from "./device-store.js";
 
 /** A storage that fails every access, as a full or forbidden store does. */
 const broken = {
-  getItem: () => { throw new Error("SecurityError"); },
-  setItem: () => { throw new Error("QuotaExceededError"); },
-  removeItem: () => { throw new Error("SecurityError"); },
-  key: () => { throw new Error("SecurityError"); },
-  get length(): number { throw new Error("SecurityError"); },
+  getItem: () => {
+    throw new Error("SecurityError");
+  },
+  setItem: () => {
+    throw new Error("QuotaExceededError");
+  },
+  removeItem: () => {
+    throw new Error("SecurityError");
+  },
+  key: () => {
+    throw new Error("SecurityError");
+  },
+  get length(): number {
+    throw new Error("SecurityError");
+  },
 } as unknown as Storage;
 
 function storageEvent(key: string | null, newValue: string | null, storageArea: Storage | null = localStorage): StorageEvent {
@@ -45,7 +55,10 @@ describe("DeviceStore over the page's local storage", () => {
 });
 
 describe("DeviceStore over a failing storage", () => {
-  const store = new DeviceStore(() => broken, () => window);
+  const store = new DeviceStore(
+    () => broken,
+    () => window,
+  );
 
   it("counts a failed read as not set and ignores a failed write", () => {
     expect(store.get("k")).toBeNull();
@@ -61,7 +74,12 @@ describe("DeviceStore over a failing storage", () => {
   });
 
   it("survives a storage getter that throws (storage switched off)", () => {
-    const unavailable = new DeviceStore(() => { throw new Error("SecurityError"); }, () => window);
+    const unavailable = new DeviceStore(
+      () => {
+        throw new Error("SecurityError");
+      },
+      () => window,
+    );
     expect(unavailable.get("k")).toBeNull();
     expect(unavailable.set("k", "v")).toBe(false);
     expect(unavailable.keys()).toBeNull();

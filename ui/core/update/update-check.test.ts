@@ -29,7 +29,11 @@ describe("checkForUpdatesUI", () => {
 
   it.each<[string, Partial<CheckDeps>, string[]]>([
     ["browser mode", { isDesktop: () => false }, ["toast toast-warn|Browser-ModusAuto-Update ist nur in der Desktop-App verfügbar."]],
-    ["failed check", { check: async () => Promise.reject(new Error("Manifest nicht gefunden.")) }, ["toast toast-error|Update-Prüfung fehlgeschlagenManifest nicht gefunden."]],
+    [
+      "failed check",
+      { check: async () => Promise.reject(new Error("Manifest nicht gefunden.")) },
+      ["toast toast-error|Update-Prüfung fehlgeschlagenManifest nicht gefunden."],
+    ],
     ["no offer", {}, ["toast toast-ok|Kein UpdateDu verwendest bereits die neueste Version."]],
   ])("manual check, %s", async (_name, over, expected) => {
     await checkForUpdatesUI({ silent: false }, deps(over));
@@ -48,7 +52,10 @@ describe("checkForUpdatesUI", () => {
 
 describe("checkForUpdate", () => {
   it("passes only real offers and does nothing without the updater", async () => {
-    const bridge = (offer: UpdateOffer | null) => ({ createChannel: vi.fn(), updater: { check: async () => offer, downloadAndInstall: vi.fn(), restart: vi.fn() } });
+    const bridge = (offer: UpdateOffer | null) => ({
+      createChannel: vi.fn(),
+      updater: { check: async () => offer, downloadAndInstall: vi.fn(), restart: vi.fn() },
+    });
     expect(await checkForUpdate(bridge({ rid: 2, version: "2.0.0" }) as never)).toEqual({ rid: 2, version: "2.0.0" });
     expect(await checkForUpdate(bridge({ rid: 2, version: "2.0.0", available: false }) as never)).toBeNull();
     expect(await checkForUpdate(null)).toBeNull();
@@ -58,7 +65,14 @@ describe("checkForUpdate", () => {
 describe("startPeriodicUpdateCheck", () => {
   it("checks hourly and notifies once per version, ignoring failures", async () => {
     const { timers, ticks, tick } = manualTimers();
-    const answers: Array<UpdateOffer | null | Error> = [null, { version: "1.2.0" }, new Error("offline"), { version: "1.2.0" }, { version: "1.2.0" }, { version: "1.3.0" }];
+    const answers: Array<UpdateOffer | null | Error> = [
+      null,
+      { version: "1.2.0" },
+      new Error("offline"),
+      { version: "1.2.0" },
+      { version: "1.2.0" },
+      { version: "1.3.0" },
+    ];
     const check = vi.fn(async () => {
       const answer = answers.shift()!;
       if (answer instanceof Error) throw answer;

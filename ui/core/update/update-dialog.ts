@@ -1,7 +1,16 @@
 // The install dialog "Update verfügbar": installs only when the user presses "Jetzt aktualisieren",
 // shows the download's progress and restarts the program after a successful install.
 import { errorToast, h, openModal, type ModalHandle } from "../kit/index.js";
-import { applyUpdateEvent, DOWNLOADING, offerText, progressDisplay, updateSummary, type DownloadState, type UpdateEvent, type UpdateOffer } from "./update-logic.js";
+import {
+  applyUpdateEvent,
+  DOWNLOADING,
+  offerText,
+  progressDisplay,
+  updateSummary,
+  type DownloadState,
+  type UpdateEvent,
+  type UpdateOffer,
+} from "./update-logic.js";
 import { downloadAndInstall, relaunchApp } from "./updater-host.js";
 
 export interface InstallDeps {

@@ -102,10 +102,29 @@ describe("download progress display", () => {
   const MB3 = 3_145_728;
 
   it.each<[string, UpdateEvent[], { pct: number; label: string }]>([
-    ["known total, finished", [{ event: "Started", data: { contentLength: MB3 } }, { event: "Progress", data: { chunkLength: 1_000_000 } }, { event: "Finished" }], { pct: 100, label: "Wird heruntergeladen … 100% (3 MB / 3 MB)" }],
-    ["known total, half way", [{ event: "Started", data: { contentLength: 2048 } }, { event: "Progress", data: { chunkLength: 1024 } }], { pct: 50, label: "Wird heruntergeladen … 50% (1 KB / 2 KB)" }],
-    ["unknown total", [{ event: "Started", data: {} }, { event: "Progress", data: { chunkLength: MB3 } }, { event: "Finished" }], { pct: 100, label: "Wird heruntergeladen … 3 MB" }],
-    ["chunk without length", [{ event: "Started", data: { contentLength: 100 } }, { event: "Progress" }], { pct: 0, label: "Wird heruntergeladen … 0% (0 B / 100 B)" }],
+    [
+      "known total, finished",
+      [{ event: "Started", data: { contentLength: MB3 } }, { event: "Progress", data: { chunkLength: 1_000_000 } }, { event: "Finished" }],
+      { pct: 100, label: "Wird heruntergeladen … 100% (3 MB / 3 MB)" },
+    ],
+    [
+      "known total, half way",
+      [
+        { event: "Started", data: { contentLength: 2048 } },
+        { event: "Progress", data: { chunkLength: 1024 } },
+      ],
+      { pct: 50, label: "Wird heruntergeladen … 50% (1 KB / 2 KB)" },
+    ],
+    [
+      "unknown total",
+      [{ event: "Started", data: {} }, { event: "Progress", data: { chunkLength: MB3 } }, { event: "Finished" }],
+      { pct: 100, label: "Wird heruntergeladen … 3 MB" },
+    ],
+    [
+      "chunk without length",
+      [{ event: "Started", data: { contentLength: 100 } }, { event: "Progress" }],
+      { pct: 0, label: "Wird heruntergeladen … 0% (0 B / 100 B)" },
+    ],
   ])("%s", (_name, events, expected) => {
     expect(progressDisplay(run(events))).toEqual(expected);
   });

@@ -44,7 +44,9 @@ export function shouldOfferUpdate(offer: UpdateOffer | null | undefined): offer 
 }
 
 export function formatNotes(text: string | null | undefined, max = NOTES_MAX): string {
-  const notes = String(text ?? "").replace(/\r\n/g, "\n").trim();
+  const notes = String(text ?? "")
+    .replace(/\r\n/g, "\n")
+    .trim();
   if (notes.length <= max) return notes;
   return `${notes.slice(0, max - 1).trimEnd()}…`;
 }

@@ -95,10 +95,16 @@ describe("saved station warehouse", () => {
       setItem: (key: string, value: string) => void values.set(key, value),
       removeItem: (key: string) => void values.delete(key),
     } as Storage;
-    return { values, store: new DeviceStore(() => storage, () => new EventTarget()) };
+    return {
+      values,
+      store: new DeviceStore(
+        () => storage,
+        () => new EventTarget(),
+      ),
+    };
   };
 
-  it("saves only a non-empty id and reads \"\" when none is saved", () => {
+  it('saves only a non-empty id and reads "" when none is saved', () => {
     const { values, store } = memoryStore();
     expect(getSavedWarehouseId(store)).toBe("");
     setSavedWarehouseId("", store);

@@ -27,7 +27,7 @@ describe("warehouse fields", () => {
     [{ organization: { id: "org-1" } }, "org-1"],
     [{ organization: "org-2", organization_id: "x" }, "org-2"],
     [{ organization_id: "org-3" }, "org-3"],
-    [{ organization: {} , organization_id: "org-4" }, "org-4"],
+    [{ organization: {}, organization_id: "org-4" }, "org-4"],
     [{}, ""],
   ])("whOrg(%j) is %s", (warehouse, org) => {
     expect(whOrg(warehouse)).toBe(org);
@@ -66,7 +66,12 @@ describe("pickWarehouseForOrder", () => {
 describe("fallbackShippingWarehouseId", () => {
   it("takes the first active warehouse, else the first", () => {
     expect(fallbackShippingWarehouseId([{ id: "off", is_active: false }, { id: "on" }])).toBe("on");
-    expect(fallbackShippingWarehouseId([{ id: "off", isActive: false }, { id: "off2", is_active: false }])).toBe("off");
+    expect(
+      fallbackShippingWarehouseId([
+        { id: "off", isActive: false },
+        { id: "off2", is_active: false },
+      ]),
+    ).toBe("off");
   });
 
   it("never ships without a warehouse", () => {

@@ -43,8 +43,7 @@ export function warehouseLabel(warehouse: Warehouse): string {
 /** The organisation the warehouse belongs to (`organization` as object or id, else `organization_id`), or "". */
 export function whOrg(warehouse: Warehouse): string {
   const { organization } = warehouse;
-  const fromOrganization =
-    typeof organization === "object" && organization !== null ? idText((organization as { id?: unknown }).id) : idText(organization);
+  const fromOrganization = typeof organization === "object" && organization !== null ? idText((organization as { id?: unknown }).id) : idText(organization);
   return fromOrganization || idText(warehouse.organization_id);
 }
 

@@ -32,7 +32,7 @@ beforeEach(() => document.body.replaceChildren());
 afterEach(() => vi.restoreAllMocks());
 
 describe("warehouseSelect", () => {
-  it("reads \"\" while loading, then starts on the saved warehouse and reports it once", async () => {
+  it('reads "" while loading, then starts on the saved warehouse and reports it once', async () => {
     const { select, reported, texts } = setup({});
     expect(select.disabled).toBe(true);
     expect(select.value).toBe("");
@@ -74,7 +74,7 @@ describe("warehouseSelect", () => {
     expect(reported).toEqual([expected]);
   });
 
-  it("without warehouses and without empty entry offers \"Kein Lager konfiguriert\"", async () => {
+  it('without warehouses and without empty entry offers "Kein Lager konfiguriert"', async () => {
     const { select, texts, reported } = setup({}, { list: [] });
     await settle();
     expect(texts()).toEqual(["Kein Lager konfiguriert"]);
@@ -82,7 +82,7 @@ describe("warehouseSelect", () => {
     expect(reported).toEqual([""]);
   });
 
-  it("a failed load says so, shows the error toast \"Lager\" and reports \"\"", async () => {
+  it('a failed load says so, shows the error toast "Lager" and reports ""', async () => {
     const { texts, reported } = setup({}, { failure: new Error("Netzwerkfehler: offline") });
     await settle();
     expect(texts()).toEqual(["Lager konnten nicht geladen werden"]);

@@ -41,7 +41,7 @@ beforeEach(() => document.body.replaceChildren());
 afterEach(() => closeAllModals());
 
 describe("warehouse switcher", () => {
-  it("lists the warehouses; the current one is marked \"aktiv\" and cannot be chosen", async () => {
+  it('lists the warehouses; the current one is marked "aktiv" and cannot be chosen', async () => {
     const { deps } = setup();
     await openWarehouseSwitcher(deps);
     expect(dialog()?.querySelector(".modal-title")?.textContent).toBe("Lager wechseln");
@@ -88,13 +88,13 @@ describe("warehouse switcher", () => {
     expect(log.filter((entry) => entry === "reset-cache")).toHaveLength(2);
   });
 
-  it("an empty list says \"Kein Lager konfiguriert.\"", async () => {
+  it('an empty list says "Kein Lager konfiguriert."', async () => {
     const { deps } = setup({ list: [] });
     await openWarehouseSwitcher(deps);
     expect(dialog()!.textContent).toContain("Kein Lager konfiguriert.");
   });
 
-  it("a failed first load shows the error toast \"Lagerliste\" and no dialog", async () => {
+  it('a failed first load shows the error toast "Lagerliste" and no dialog', async () => {
     const { deps, nextLists } = setup();
     nextLists(new Error("offline"));
     await openWarehouseSwitcher(deps);

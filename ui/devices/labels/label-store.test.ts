@@ -14,7 +14,10 @@ let log: { warn: ReturnType<typeof vi.fn>; info: ReturnType<typeof vi.fn> };
 beforeEach(() => {
   localStorage.clear();
   clock = T0;
-  device = new DeviceStore(() => localStorage, () => window);
+  device = new DeviceStore(
+    () => localStorage,
+    () => window,
+  );
   log = { warn: vi.fn(), info: vi.fn() };
 });
 
@@ -75,7 +78,16 @@ describe("browser mode: the DeviceStore entry", () => {
   });
 
   it("ignores a store that cannot be written", async () => {
-    const full = new DeviceStore(() => ({ getItem: () => null, setItem: () => { throw new Error("QuotaExceededError"); } }) as unknown as Storage, () => window);
+    const full = new DeviceStore(
+      () =>
+        ({
+          getItem: () => null,
+          setItem: () => {
+            throw new Error("QuotaExceededError");
+          },
+        }) as unknown as Storage,
+      () => window,
+    );
     const labels = createLabelStore({ host: () => null, store: full, now: () => clock, log });
     await expect(labels.persistLabel("A1", PDF_SHIPMENT)).resolves.toBeUndefined();
     expect(await labels.getPersistedLabel("A1")).toBeNull();
@@ -120,7 +132,13 @@ describe("inside the host: the label files", () => {
     });
     await labels.persistLabel("A1", { trackingNumber: "T1", zpl: "XlhBXlha", format: "zpl2" });
     expect(saved).toEqual([{ orderId: "A1", dataBase64: "XlhBXlha", mime: "application/x-zpl", format: "zpl2", trackingNumber: "T1" }]);
-    expect(await labels.getPersistedLabel("A1")).toEqual({ trackingNumber: "00340434161094042557", labelBase64: null, zpl: "XlhBXlha", labelMime: "application/x-zpl", format: "zpl2" });
+    expect(await labels.getPersistedLabel("A1")).toEqual({
+      trackingNumber: "00340434161094042557",
+      labelBase64: null,
+      zpl: "XlhBXlha",
+      labelMime: "application/x-zpl",
+      format: "zpl2",
+    });
   });
 
   it("returns null for an order without label and does not consult the fallback then", async () => {

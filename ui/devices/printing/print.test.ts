@@ -26,7 +26,11 @@ describe("inside the host", () => {
   });
 
   it("never fails to list: a failure or an answer that is no list gives no printers", async () => {
-    fakeHost({ list_printers: () => { throw "CUPS nicht erreichbar"; } }).install();
+    fakeHost({
+      list_printers: () => {
+        throw "CUPS nicht erreichbar";
+      },
+    }).install();
     expect(await listPrinters()).toEqual([]);
     await expect(requestPrinters()).rejects.toThrow("CUPS nicht erreichbar");
     fakeHost({ list_printers: () => ({ name: "Zebra" }) }).install();

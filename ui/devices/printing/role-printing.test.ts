@@ -29,7 +29,13 @@ describe("the shipping label", () => {
   it.each([
     ["ZPL profile with ZPL: raw, once per copy", { printer: "Zebra", format: "zpl", copies: 2 }, BOTH, ["raw Zebra ZPL", "raw Zebra ZPL"], "raw"],
     ["PDF profile with only ZPL: raw", { printer: "Zebra", format: "pdf" }, { zplBase64: "ZPL" }, ["raw Zebra ZPL"], "raw"],
-    ["ZPL profile with only a PDF: file", { printer: "Zebra", format: "zpl", copies: 3 }, { pdfBase64: "PDF" }, ["pdf Zebra PDF", "pdf Zebra PDF", "pdf Zebra PDF"], "file"],
+    [
+      "ZPL profile with only a PDF: file",
+      { printer: "Zebra", format: "zpl", copies: 3 },
+      { pdfBase64: "PDF" },
+      ["pdf Zebra PDF", "pdf Zebra PDF", "pdf Zebra PDF"],
+      "file",
+    ],
   ] as const)("%s", async (_case, patch, document, jobs, route) => {
     const run = recordingPorts();
     const result = await printLabelDocument(profile("label", patch), document, {}, run.ports);
@@ -48,7 +54,12 @@ describe("the shipping label", () => {
 
   it("prints a PDF with the profile's size and the one-off overrides", async () => {
     const run = recordingPorts();
-    await printLabelDocument(profile("label", { printer: "Zebra", format: "pdf", size: "100x70" }), { pdfBase64: "PDF" }, { scaling: "fill", cropWhitespace: true }, run.ports);
+    await printLabelDocument(
+      profile("label", { printer: "Zebra", format: "pdf", size: "100x70" }),
+      { pdfBase64: "PDF" },
+      { scaling: "fill", cropWhitespace: true },
+      run.ports,
+    );
     expect(run.settings).toEqual([{ size: "100x70", scaling: "fill", orientation: "auto", cropWhitespace: true }]);
   });
 
@@ -60,7 +71,9 @@ describe("the shipping label", () => {
 
   it("reports a failed raw print to the caller", async () => {
     const run = recordingPorts(true, { raw: "Drucker nicht gefunden: Zebra" });
-    await expect(printLabelDocument(profile("label", { printer: "Zebra" }), { zplBase64: "ZPL" }, {}, run.ports)).rejects.toThrow("Drucker nicht gefunden: Zebra");
+    await expect(printLabelDocument(profile("label", { printer: "Zebra" }), { zplBase64: "ZPL" }, {}, run.ports)).rejects.toThrow(
+      "Drucker nicht gefunden: Zebra",
+    );
   });
 });
 

@@ -65,9 +65,7 @@ export function fakeScaleHost(): FakeScaleHost {
 }
 
 function recorded(args: Record<string, unknown>): Record<string, unknown> {
-  return Object.fromEntries(
-    Object.entries(args).map(([key, value]) => [key, isChannel(value) ? `channel ${value.id}` : value]),
-  );
+  return Object.fromEntries(Object.entries(args).map(([key, value]) => [key, isChannel(value) ? `channel ${value.id}` : value]));
 }
 
 function isChannel(value: unknown): value is HostChannel {

@@ -28,7 +28,10 @@ export async function requestSerialPorts(bridge: HostBridge | null = hostBridge(
     throw asError(error);
   }
   if (!Array.isArray(answer)) return [];
-  return answer.map(portName).filter((name) => name !== "").map((name) => ({ name }));
+  return answer
+    .map(portName)
+    .filter((name) => name !== "")
+    .map((name) => ({ name }));
 }
 
 /** The serial ports; an empty list outside the host or on any failure. */

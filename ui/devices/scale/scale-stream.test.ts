@@ -13,12 +13,26 @@ function recorder() {
 describe("startScaleStream", () => {
   it("starts the host's stream with the configuration's line settings and the channel", async () => {
     const host = fakeScaleHost();
-    startScaleStream({ ...DEFAULT_SCALE_CONFIG, port: "/dev/ttyUSB0", baud: 4800, dataBits: 7, parity: "even", stopBits: 2, command: "SI", protocol: "kern-kcp", unit: "g" }, () => {}, host.bridge);
+    startScaleStream(
+      { ...DEFAULT_SCALE_CONFIG, port: "/dev/ttyUSB0", baud: 4800, dataBits: 7, parity: "even", stopBits: 2, command: "SI", protocol: "kern-kcp", unit: "g" },
+      () => {},
+      host.bridge,
+    );
     startScaleStream({ port: "/dev/ttyS1", baud: 9600 }, () => {}, host.bridge);
     await settle();
     expect(host.commands("start_scale_stream")).toEqual([
       { port: "/dev/ttyUSB0", baud: 4800, dataBits: 7, parity: "even", stopBits: 2, command: "SI", protocol: "kern-kcp", unit: "g", onWeight: "channel 1" },
-      { port: "/dev/ttyS1", baud: 9600, dataBits: 8, parity: "none", stopBits: 1, command: "SIR", protocol: "kern-de-legacy", unit: "kg", onWeight: "channel 2" },
+      {
+        port: "/dev/ttyS1",
+        baud: 9600,
+        dataBits: 8,
+        parity: "none",
+        stopBits: 1,
+        command: "SIR",
+        protocol: "kern-de-legacy",
+        unit: "kg",
+        onWeight: "channel 2",
+      },
     ]);
   });
 

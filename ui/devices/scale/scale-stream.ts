@@ -12,7 +12,8 @@ export interface ScaleFrame {
   stable: boolean;
 }
 
-export type ScaleStreamSettings = Pick<ScaleConfig, "port" | "baud"> & Partial<Pick<ScaleConfig, "dataBits" | "parity" | "stopBits" | "command" | "protocol" | "unit">>;
+export type ScaleStreamSettings = Pick<ScaleConfig, "port" | "baud"> &
+  Partial<Pick<ScaleConfig, "dataBits" | "parity" | "stopBits" | "command" | "protocol" | "unit">>;
 
 export type WeightCallback = (grams: number, stable: boolean) => void;
 

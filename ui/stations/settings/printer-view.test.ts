@@ -48,7 +48,12 @@ const card = (role: string) => root.querySelector<HTMLElement>(`.profile-card[da
 const within = <T extends Element = HTMLElement>(element: Element, selector: string) => element.querySelector<T>(selector)!;
 const selects = (element: Element) => [...element.querySelectorAll("select")];
 const optionTexts = (select: HTMLSelectElement) => [...select.options].map((option) => option.textContent);
-const toasts = () => [...document.querySelectorAll(".toast")].map((toast) => [toast.querySelector(".toast-title")?.textContent ?? null, toast.querySelector(".toast-message")!.textContent, toast.className]);
+const toasts = () =>
+  [...document.querySelectorAll(".toast")].map((toast) => [
+    toast.querySelector(".toast-title")?.textContent ?? null,
+    toast.querySelector(".toast-message")!.textContent,
+    toast.className,
+  ]);
 const decoded = (base64: unknown) => new TextDecoder().decode(base64ToBytes(String(base64)));
 
 function change(element: HTMLInputElement | HTMLSelectElement, value: string | boolean): void {
@@ -114,7 +119,11 @@ describe("in browser mode", () => {
     expect(getStationProfile("label")).toMatchObject({ format: "pdf", size: "100x70" });
 
     const copies = within<HTMLInputElement>(label, "input[type='number']");
-    for (const [typed, kept] of [["2.9", 2], ["-3", 1], ["abc", 1]] as const) {
+    for (const [typed, kept] of [
+      ["2.9", 2],
+      ["-3", 1],
+      ["abc", 1],
+    ] as const) {
       change(copies, typed);
       expect(copies.value).toBe(String(kept));
       expect(getStationProfile("label").copies).toBe(kept);
@@ -169,7 +178,11 @@ describe("inside the desktop host", () => {
   });
 
   it("reports a failed printer list and still draws the cards", async () => {
-    await withHost({ list_printers: () => { throw "CUPS-Dienst nicht erreichbar"; } });
+    await withHost({
+      list_printers: () => {
+        throw "CUPS-Dienst nicht erreichbar";
+      },
+    });
     expect(within(root, ".printer-banner").textContent).toBe("Drucker konnten nicht geladen werden.");
     expect(toasts()).toEqual([["Drucker", "CUPS-Dienst nicht erreichbar", "toast toast-error"]]);
     expect(root.querySelectorAll(".profile-card")).toHaveLength(3);
@@ -195,7 +208,7 @@ describe("inside the desktop host", () => {
       const print = host.calls.find((call) => call.command === "print_raw")!;
       expect(print.args?.printer).toBe("Zebra_GK420d");
       expect(decoded(print.args?.dataBase64)).toBe(TEST_PAGE_ZPL);
-      expect(toasts()).toEqual([[null, "Testseite an „Zebra_GK420d\" gesendet.", "toast toast-ok"]]);
+      expect(toasts()).toEqual([[null, 'Testseite an „Zebra_GK420d" gesendet.', "toast toast-ok"]]);
     });
 
     it("prints the test PDF with the profile's settings", async () => {
@@ -210,7 +223,11 @@ describe("inside the desktop host", () => {
 
     it("warns without a printer and reports a refused job", async () => {
       setStationProfile("return", { printer: "HP_LaserJet" });
-      await withHost({ print_pdf_silent: () => { throw "Drucker nicht gefunden: HP_LaserJet"; } });
+      await withHost({
+        print_pdf_silent: () => {
+          throw "Drucker nicht gefunden: HP_LaserJet";
+        },
+      });
       within<HTMLButtonElement>(card("slip"), ".test-page-button").click();
       within<HTMLButtonElement>(card("return"), ".test-page-button").click();
       await settle();
@@ -279,16 +296,28 @@ describe("reprinting a location label", () => {
     expect(decoded(prints[0].args?.dataBase64)).toBe(locationLabelZpl({ kind: "pallet", code: "P-12", size: "100x70", copies: 99 }));
     expect(decoded(prints[1].args?.dataBase64)).toBe(boxSideLabelsZpl({ code: "LU000123", size: "100x70" }));
     expect(toasts().map(([, message]) => message)).toEqual([
-      "Etikett P-12 an „Zebra_GK420d\" gesendet.",
-      "4 Box-Etiketten LU000123 an „Zebra_GK420d\" gesendet.",
+      'Etikett P-12 an „Zebra_GK420d" gesendet.',
+      '4 Box-Etiketten LU000123 an „Zebra_GK420d" gesendet.',
     ]);
   });
 
   it.each([
     ["a bad code", true, { printer: "Zebra", format: "zpl" }, "~JA", ["Etikett", "Die Zeichen ^ und ~ sind im Code nicht erlaubt."]],
     ["browser mode", false, { printer: "Zebra", format: "zpl" }, "A-01", [null, "Drucken nur in der Desktop-App möglich."]],
-    ["a PDF label profile", true, { printer: "Zebra", format: "pdf" }, "A-01", [null, "Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel\" einen Drucker mit Format ZPL wählen."]],
-    ["no label printer", true, { printer: "", format: "zpl" }, "A-01", [null, "Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel\" einen Drucker mit Format ZPL wählen."]],
+    [
+      "a PDF label profile",
+      true,
+      { printer: "Zebra", format: "pdf" },
+      "A-01",
+      [null, 'Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel" einen Drucker mit Format ZPL wählen.'],
+    ],
+    [
+      "no label printer",
+      true,
+      { printer: "", format: "zpl" },
+      "A-01",
+      [null, 'Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel" einen Drucker mit Format ZPL wählen.'],
+    ],
   ] as const)("prints nothing with %s", async (_case, insideHost, profile, code, warning) => {
     setStationProfile("label", profile);
     const host = fakeHost({ list_printers: () => PRINTERS });
@@ -304,7 +333,11 @@ describe("reprinting a location label", () => {
 
   it("reports a refused print job", async () => {
     setStationProfile("label", { printer: "Zebra", format: "zpl" });
-    await withHost({ print_raw: () => { throw "Drucker nicht gefunden: Zebra"; } });
+    await withHost({
+      print_raw: () => {
+        throw "Drucker nicht gefunden: Zebra";
+      },
+    });
     type("A-01");
     button("⎙ Etikett drucken").click();
     await settle();

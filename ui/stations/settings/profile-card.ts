@@ -18,7 +18,12 @@ export function profileCard(role: RoleInfo, printers: readonly PrinterInfo[], in
 
   const status = badge("");
   const asTiles = insideHost && printers.length > 0;
-  const printerSelect = h("select", { class: "printer-select", disabled: !insideHost, "aria-label": `Drucker für ${role.title}`, onChange: () => save({ printer: printerSelect.value }) });
+  const printerSelect = h("select", {
+    class: "printer-select",
+    disabled: !insideHost,
+    "aria-label": `Drucker für ${role.title}`,
+    onChange: () => save({ printer: printerSelect.value }),
+  });
   const tilesSlot = h("div", { class: "printer-tiles" });
   let tiles: ChoiceTilesElement | null = null;
   let tileValues = "";

@@ -25,7 +25,11 @@ export function setupGuide(protocol: ScaleProtocol): HTMLElement {
     "section",
     { class: "scale-section scale-guide" },
     h("h3", { class: "scale-section-title" }, "Waage vorbereiten"),
-    h("ol", { class: "scale-guide-steps" }, STEPS[protocol].map((step) => h("li", null, step))),
+    h(
+      "ol",
+      { class: "scale-guide-steps" },
+      STEPS[protocol].map((step) => h("li", null, step)),
+    ),
     protocol === "kern-kcp" ? h("p", { class: "scale-hint" }, KCP_SEARCH_NOTE) : null,
   );
 }

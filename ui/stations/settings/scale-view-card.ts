@@ -2,7 +2,18 @@
 // counts as a valid weight.
 import { choiceTiles, dateField, h, icon } from "../../core/kit/index.js";
 import { calibrationStatus, type CalibrationLevel } from "../../devices/scale/logic/scale-calibration.js";
-import { BAUD_RATES, DATA_BITS, isScaleSetUp, PARITIES, PROTOCOLS, STOP_BITS, UNITS, type ScaleConfig, type ScaleConfigPatch, type ScaleProtocol } from "../../devices/scale/logic/scale-config.js";
+import {
+  BAUD_RATES,
+  DATA_BITS,
+  isScaleSetUp,
+  PARITIES,
+  PROTOCOLS,
+  STOP_BITS,
+  UNITS,
+  type ScaleConfig,
+  type ScaleConfigPatch,
+  type ScaleProtocol,
+} from "../../devices/scale/logic/scale-config.js";
 import { labelled, section, select, type SelectChoice } from "./scale-form.js";
 import { loadLimitWarning } from "../../devices/scale/logic/scale-load-limit.js";
 import { setupGuide } from "./scale-setup-guide.js";
@@ -37,15 +48,7 @@ const CALIBRATION_TONE: Record<CalibrationLevel, string | undefined> = {
 
 export function scaleCard(model: ScaleViewModel): HTMLElement {
   const { protocol } = model.config;
-  return h(
-    "div",
-    { class: "scale-card" },
-    cardHead(model),
-    modelTiles(model),
-    connectionSection(model),
-    validitySection(model),
-    setupGuide(protocol),
-  );
+  return h("div", { class: "scale-card" }, cardHead(model), modelTiles(model), connectionSection(model), validitySection(model), setupGuide(protocol));
 }
 
 function cardHead(model: ScaleViewModel): HTMLElement {
@@ -78,10 +81,22 @@ function connectionSection(model: ScaleViewModel): HTMLElement {
   const fields = h(
     "div",
     { class: "scale-fields" },
-    labelled("Serieller Port", select(portChoices(config.port, model.portNames), config.port, (port) => save({ port }), { disabled: !model.hostPresent })),
-    labelled("Protokoll", select(PROTOCOLS.map(titled), config.protocol, (protocol) => model.save({ protocol }, { redraw: true }))),
-    labelled("Geschwindigkeit (Baud)", select(numberChoices(BAUD_RATES, 9600), String(config.baud), (baud) => save({ baud }))),
-    labelled("Anzeige-Einheit", select(UNITS.map(titled), config.unit, (unit) => save({ unit }))),
+    labelled(
+      "Serieller Port",
+      select(portChoices(config.port, model.portNames), config.port, (port) => save({ port }), { disabled: !model.hostPresent }),
+    ),
+    labelled(
+      "Protokoll",
+      select(PROTOCOLS.map(titled), config.protocol, (protocol) => model.save({ protocol }, { redraw: true })),
+    ),
+    labelled(
+      "Geschwindigkeit (Baud)",
+      select(numberChoices(BAUD_RATES, 9600), String(config.baud), (baud) => save({ baud })),
+    ),
+    labelled(
+      "Anzeige-Einheit",
+      select(UNITS.map(titled), config.unit, (unit) => save({ unit })),
+    ),
   );
   return section("1 · Verbindung", fields, advancedSettings(model));
 }
@@ -122,9 +137,18 @@ function advancedSettings(model: ScaleViewModel): HTMLElement {
     h(
       "div",
       { class: "scale-fields" },
-      labelled("Datenbits", select(numberChoices(DATA_BITS, 8), String(config.dataBits), (dataBits) => save({ dataBits }))),
-      labelled("Parität", select(PARITIES.map(titled), config.parity, (parity) => save({ parity }))),
-      labelled("Stoppbits", select(numberChoices(STOP_BITS, 1), String(config.stopBits), (stopBits) => save({ stopBits }))),
+      labelled(
+        "Datenbits",
+        select(numberChoices(DATA_BITS, 8), String(config.dataBits), (dataBits) => save({ dataBits })),
+      ),
+      labelled(
+        "Parität",
+        select(PARITIES.map(titled), config.parity, (parity) => save({ parity })),
+      ),
+      labelled(
+        "Stoppbits",
+        select(numberChoices(STOP_BITS, 1), String(config.stopBits), (stopBits) => save({ stopBits })),
+      ),
       command,
     ),
   );

@@ -24,15 +24,20 @@ export function livePanel(model: ScaleViewModel): HTMLElement {
   });
 
   const desktopOnly = !model.hostPresent;
-  const search = h(
-    "button",
-    { type: "button", class: "scale-search", disabled: desktopOnly, title: desktopOnly ? SEARCH_DESKTOP_ONLY : false },
-    SEARCH_LABEL,
+  const search = h("button", { type: "button", class: "scale-search", disabled: desktopOnly, title: desktopOnly ? SEARCH_DESKTOP_ONLY : false }, SEARCH_LABEL);
+  search.addEventListener(
+    "click",
+    guard((event) => model.findScale(event), { title: "Waage automatisch finden" }),
   );
-  search.addEventListener("click", guard((event) => model.findScale(event), { title: "Waage automatisch finden" }));
   const test = h(
     "button",
-    { type: "button", class: ["primary", "scale-test"], disabled: desktopOnly, title: desktopOnly ? TEST_DESKTOP_ONLY : false, onClick: () => model.startTest() },
+    {
+      type: "button",
+      class: ["primary", "scale-test"],
+      disabled: desktopOnly,
+      title: desktopOnly ? TEST_DESKTOP_ONLY : false,
+      onClick: () => model.startTest(),
+    },
     "⚖ Test wiegen",
   );
   const stop = h("button", { type: "button", class: "scale-stop", onClick: () => model.stopTest() }, "■ Stop");
@@ -57,7 +62,12 @@ export function livePanel(model: ScaleViewModel): HTMLElement {
       "label",
       { class: "scale-enable" },
       enabled,
-      h("span", null, h("span", { class: "scale-enable-title" }, "Gewicht automatisch übernehmen"), h("span", { class: "scale-hint" }, "Live-Gewicht ins Gewichtsfeld am Packtisch")),
+      h(
+        "span",
+        null,
+        h("span", { class: "scale-enable-title" }, "Gewicht automatisch übernehmen"),
+        h("span", { class: "scale-hint" }, "Live-Gewicht ins Gewichtsfeld am Packtisch"),
+      ),
     ),
     h("p", { class: "scale-hint" }, "Der Packtisch zieht die Tara des gewählten Packmittels selbst ab – an der Waage muss dafür nichts eingestellt werden."),
   );

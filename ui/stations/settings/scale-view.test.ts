@@ -50,7 +50,8 @@ function choose(label: string, value: string): void {
 }
 
 const options = (label: string) => [...control<HTMLSelectElement>(label).options].map((option) => option.textContent);
-const tile = (label: string) => [...root.querySelectorAll<HTMLButtonElement>(".choice-tile")].find((item) => item.querySelector(".choice-tile-label")?.textContent === label)!;
+const tile = (label: string) =>
+  [...root.querySelectorAll<HTMLButtonElement>(".choice-tile")].find((item) => item.querySelector(".choice-tile-label")?.textContent === label)!;
 
 beforeEach(() => {
   localStorage.clear();
@@ -217,7 +218,17 @@ describe("scale view: Test wiegen", () => {
     expect(text(".scale-reading")).toBe("… g");
     await settle();
     expect(host.commands("start_scale_stream")).toEqual([
-      { port: "/dev/ttyUSB0", baud: 4800, dataBits: 8, parity: "none", stopBits: 1, command: "SIR", protocol: "kern-de-legacy", unit: "g", onWeight: "channel 1" },
+      {
+        port: "/dev/ttyUSB0",
+        baud: 4800,
+        dataBits: 8,
+        parity: "none",
+        stopBits: 1,
+        command: "SIR",
+        protocol: "kern-de-legacy",
+        unit: "g",
+        onWeight: "channel 1",
+      },
     ]);
 
     host.push({ grams: 1234.5, stable: false });
@@ -282,12 +293,27 @@ describe("scale view: Waage finden", () => {
     expect(search.textContent).toBe("Waage wird gesucht …");
     expect(text(".scale-reading")).toBe("— g");
     await settle();
-    expect(host.calls.map((call) => call.command)).toEqual(["list_serial_ports", "start_scale_stream", "stop_scale_stream", "stop_scale_stream", "auto_detect_scale"]);
+    expect(host.calls.map((call) => call.command)).toEqual([
+      "list_serial_ports",
+      "start_scale_stream",
+      "stop_scale_stream",
+      "stop_scale_stream",
+      "auto_detect_scale",
+    ]);
     expect(host.commands("stop_scale_stream")).toEqual([{ streamId: 1 }, {}]);
 
     detection.resolve({ port: "/dev/ttyUSB0", baud: 4800, protocol: "kern-de-legacy", unit: "kg", unitDetected: false });
     await settle();
-    expect(stored()).toMatchObject({ enabled: true, port: "/dev/ttyUSB0", baud: 4800, protocol: "kern-de-legacy", unit: "g", dataBits: 8, parity: "none", stopBits: 1 });
+    expect(stored()).toMatchObject({
+      enabled: true,
+      port: "/dev/ttyUSB0",
+      baud: 4800,
+      protocol: "kern-de-legacy",
+      unit: "g",
+      dataBits: 8,
+      parity: "none",
+      stopBits: 1,
+    });
     expect(toasts()).toEqual([["ok", "Waage gefunden: /dev/ttyUSB0 · 4800 Baud · Standard-RS232"]]);
     expect(control<HTMLSelectElement>("Serieller Port").value).toBe("/dev/ttyUSB0");
     expect(options("Serieller Port")).toEqual(["— Kein Port (keine Waage) —", "/dev/ttyS0", "/dev/ttyUSB0"]);

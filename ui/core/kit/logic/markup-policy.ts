@@ -22,8 +22,17 @@ const URL_ATTRIBUTES = new Set(["href", "src", "action", "formaction", "xlink:hr
 
 /** data: URLs of these types cannot run script wherever they are loaded. */
 const INERT_DATA_TYPES = new Set([
-  "image/png", "image/jpeg", "image/jpg", "image/gif", "image/webp", "image/avif", "image/bmp",
-  "image/x-icon", "image/vnd.microsoft.icon", "application/pdf", "text/plain",
+  "image/png",
+  "image/jpeg",
+  "image/jpg",
+  "image/gif",
+  "image/webp",
+  "image/avif",
+  "image/bmp",
+  "image/x-icon",
+  "image/vnd.microsoft.icon",
+  "application/pdf",
+  "text/plain",
 ]);
 
 /** Elements that only ever render a data: URL as a picture, so SVG cannot run script there. */
@@ -38,9 +47,7 @@ export function decideAttribute(tag: string, name: string, value: unknown): Attr
   if (name === "style") return { kind: "style" };
   if (name === "lifetime") return { kind: "lifetime" };
   if (lower.startsWith("on")) {
-    return typeof value === "function"
-      ? { kind: "listener", event: lower.slice(2) }
-      : { kind: "refuse", reason: `event handler "${name}" must be a function` };
+    return typeof value === "function" ? { kind: "listener", event: lower.slice(2) } : { kind: "refuse", reason: `event handler "${name}" must be a function` };
   }
   if (lower.includes("html") || lower === "srcdoc") {
     return { kind: "refuse", reason: `"${name}" would insert markup; use the html entry` };

@@ -96,9 +96,7 @@ describe("boxSideLabelsZpl", () => {
   it("makes one job of four box labels, Seite 1/4 to 4/4, one copy each", () => {
     const job = boxSideLabelsZpl({ code: "LU000123" });
     const labels = job.split("^XZ\n").map((label, index, all) => (index < all.length - 1 ? `${label}^XZ` : label));
-    expect(labels).toEqual(
-      [1, 2, 3, 4].map((side) => locationLabelZpl({ kind: "box", code: "LU000123", size: "4x6", copies: 1, note: `Seite ${side}/4` })),
-    );
+    expect(labels).toEqual([1, 2, 3, 4].map((side) => locationLabelZpl({ kind: "box", code: "LU000123", size: "4x6", copies: 1, note: `Seite ${side}/4` })));
     expect(job.match(/\^PQ1\n/g)).toHaveLength(4);
     expect(boxSideLabelsZpl({ code: "LU1", size: "100x70" })).toContain("^PW800");
   });

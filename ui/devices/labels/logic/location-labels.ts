@@ -69,7 +69,9 @@ export function locationLabelZpl({ kind, code, size = "100x70", copies = 1, note
       `^FO60,60^BQN,2,10^FDMA,${text}^FS`,
       quantity,
       "^XZ",
-    ].filter((line) => line !== null).join("\n");
+    ]
+      .filter((line) => line !== null)
+      .join("\n");
   }
 
   const big = long ? 60 : 90;
@@ -81,14 +83,16 @@ export function locationLabelZpl({ kind, code, size = "100x70", copies = 1, note
     `^FO40,${h - big - 40}^A0N,${big},${big}^FD${text}^FS`,
     quantity,
     "^XZ",
-  ].filter((line) => line !== null).join("\n");
+  ]
+    .filter((line) => line !== null)
+    .join("\n");
 }
 
 /** One job of four box labels, "Seite 1/4" to "Seite 4/4", so one can see that every side got one. */
 export function boxSideLabelsZpl({ code, size = "4x6" }: { code: string; size?: string }): string {
-  return Array.from({ length: BOX_SIDES }, (_, side) =>
-    locationLabelZpl({ kind: "box", code, size, copies: 1, note: `Seite ${side + 1}/${BOX_SIDES}` }),
-  ).join("\n");
+  return Array.from({ length: BOX_SIDES }, (_, side) => locationLabelZpl({ kind: "box", code, size, copies: 1, note: `Seite ${side + 1}/${BOX_SIDES}` })).join(
+    "\n",
+  );
 }
 
 /** Copies of a location label: the whole part of the number given, 1 when it is not a number or 0, limited to 1…99. */

@@ -35,9 +35,15 @@ function memoryStore(initial: Record<string, string> = {}) {
 }
 
 const failing: ProfileStore = {
-  get: () => { throw new Error("SecurityError"); },
-  set: () => { throw new Error("QuotaExceededError"); },
-  remove: () => { throw new Error("SecurityError"); },
+  get: () => {
+    throw new Error("SecurityError");
+  },
+  set: () => {
+    throw new Error("QuotaExceededError");
+  },
+  remove: () => {
+    throw new Error("SecurityError");
+  },
 };
 
 describe("loading profiles", () => {

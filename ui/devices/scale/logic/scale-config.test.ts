@@ -71,7 +71,10 @@ describe("readStoredConfig", () => {
 });
 
 describe("getScaleConfig and setScaleConfig", () => {
-  const store = new DeviceStore(() => localStorage, () => window);
+  const store = new DeviceStore(
+    () => localStorage,
+    () => window,
+  );
   const stored = () => JSON.parse(localStorage.getItem(SCALE_CONFIG_KEY)!);
 
   beforeEach(() => localStorage.clear());

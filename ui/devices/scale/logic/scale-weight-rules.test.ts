@@ -26,10 +26,7 @@ describe("initWeight", () => {
 });
 
 /** One thing happening at the packing table. */
-type Step =
-  | { frame: unknown; stable?: boolean; hold?: boolean }
-  | { type: string }
-  | { take: true };
+type Step = { frame: unknown; stable?: boolean; hold?: boolean } | { type: string } | { take: true };
 
 /** Runs the steps and returns, after each, the field as "{value} {source}" and whether it changed. */
 function play(opening: WeightOpening, steps: Step[]): string[] {
@@ -48,17 +45,16 @@ function play(opening: WeightOpening, steps: Step[]): string[] {
 
 describe("the actual-weight field at the packing table", () => {
   it("keeps the suggestion while the previous parcel lies there, and takes the new parcel after the scale was empty", () => {
-    expect(
-      play({ learnedG: 850, liveG: 1200 }, [{ frame: 1200 }, { frame: 4 }, { frame: 900, stable: false }, { frame: 900 }]),
-    ).toEqual(["850 learned", "850 learned", "850 learned", "900 scale *"]);
+    expect(play({ learnedG: 850, liveG: 1200 }, [{ frame: 1200 }, { frame: 4 }, { frame: 900, stable: false }, { frame: 900 }])).toEqual([
+      "850 learned",
+      "850 learned",
+      "850 learned",
+      "900 scale *",
+    ]);
   });
 
   it("replaces the suggestion without an empty scale only for a change of at least 10 g", () => {
-    expect(play({ learnedG: 850, liveG: 1200 }, [{ frame: 1205 }, { frame: 1191 }, { frame: 1210 }])).toEqual([
-      "850 learned",
-      "850 learned",
-      "1210 scale *",
-    ]);
+    expect(play({ learnedG: 850, liveG: 1200 }, [{ frame: 1205 }, { frame: 1191 }, { frame: 1210 }])).toEqual(["850 learned", "850 learned", "1210 scale *"]);
   });
 
   it("takes the first reading of a stream only as the baseline", () => {
@@ -75,9 +71,13 @@ describe("the actual-weight field at the packing table", () => {
   });
 
   it("never replaces a typed weight with later readings until a parcel is newly placed", () => {
-    expect(
-      play({ learnedG: 850, liveG: 1200 }, [{ type: "700" }, { frame: 1500 }, { frame: 1200 }, { frame: 2 }, { frame: 650 }]),
-    ).toEqual(["700 manual *", "700 manual", "700 manual", "700 manual", "650 scale *"]);
+    expect(play({ learnedG: 850, liveG: 1200 }, [{ type: "700" }, { frame: 1500 }, { frame: 1200 }, { frame: 2 }, { frame: 650 }])).toEqual([
+      "700 manual *",
+      "700 manual",
+      "700 manual",
+      "700 manual",
+      "650 scale *",
+    ]);
   });
 
   it("lets the packer take the scale value over a typed one", () => {
@@ -116,9 +116,14 @@ describe("the actual-weight field at the packing table", () => {
   });
 
   it("never changes the field on an unstable frame, and never writes 9 or 0 when the parcel is lifted", () => {
-    expect(
-      play({ liveG: 0 }, [{ frame: 900, stable: false }, { frame: 900 }, { frame: 9 }, { frame: 0 }, { frame: Number.NaN }, { frame: -50 }]),
-    ).toEqual(["null null", "900 scale *", "900 scale", "900 scale", "900 scale", "900 scale"]);
+    expect(play({ liveG: 0 }, [{ frame: 900, stable: false }, { frame: 900 }, { frame: 9 }, { frame: 0 }, { frame: Number.NaN }, { frame: -50 }])).toEqual([
+      "null null",
+      "900 scale *",
+      "900 scale",
+      "900 scale",
+      "900 scale",
+      "900 scale",
+    ]);
   });
 
   it("only records readings under hold, and applies the rules again afterwards", () => {

@@ -65,11 +65,7 @@ export function orderWooAmazonMeta(order: OrderRecord): WooAmazonMeta | null {
 
   const channel = trimmedText(woo._wpla_amazon_fulfillment_channel).toUpperCase();
   const source = trimmedText(woo._wc_order_attribution_utm_source);
-  const isAmazon =
-    channel === "AFN" ||
-    channel === "MFN" ||
-    source.toLowerCase() === "amazon" ||
-    keys.some((key) => key.startsWith("_wpla_amazon_"));
+  const isAmazon = channel === "AFN" || channel === "MFN" || source.toLowerCase() === "amazon" || keys.some((key) => key.startsWith("_wpla_amazon_"));
   if (!isAmazon) return null;
 
   return {

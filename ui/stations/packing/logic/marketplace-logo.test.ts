@@ -13,10 +13,20 @@ describe("marketplaceLogo", () => {
     ["a wide logo", { shop: { type: "shop_apotheke" } }, "Shop Apotheke", "/assets/logos/shop-apotheke.svg"],
     ["a shop type outside the table", { shop_type: "woocommerce" }, null, null],
     ["no shop type", {}, null, null],
-    ["an Amazon order behind WooCommerce", { shop_type: "woocommerce", integration_meta: { _wpla_amazon_order_id: "302-1" } }, "Amazon", "/assets/logos/amazon.svg"],
+    [
+      "an Amazon order behind WooCommerce",
+      { shop_type: "woocommerce", integration_meta: { _wpla_amazon_order_id: "302-1" } },
+      "Amazon",
+      "/assets/logos/amazon.svg",
+    ],
     ["a plain Shopify order", { shop_type: "shopify" }, "Shopify", "/assets/logos/shopify.svg"],
     ["a sales channel behind Shopify", { shop_type: "shopify", tags: "DocMorris" }, "DocMorris", "/assets/logos/docmorris.svg"],
-    ["a conflicting sales channel", { shop_type: "shopify", tags: "DocMorris", note_attributes: [{ name: "PARENT_ORDER_SN", value: "PO-1" }] }, "TEMU (Konflikt)", "/assets/logos/temu.svg"],
+    [
+      "a conflicting sales channel",
+      { shop_type: "shopify", tags: "DocMorris", note_attributes: [{ name: "PARENT_ORDER_SN", value: "PO-1" }] },
+      "TEMU (Konflikt)",
+      "/assets/logos/temu.svg",
+    ],
   ])("%s", (_, fields, label, src) => {
     const logo = marketplaceLogo(order(fields));
     expect(logo?.label ?? null).toBe(label);

@@ -7,7 +7,10 @@ const attrs = (...pairs: [string, unknown][]) => pairs.map(([name, value]) => ({
 
 describe("orderTags", () => {
   test.each([
-    [["a", " b ", ""], ["a", "b"]],
+    [
+      ["a", " b ", ""],
+      ["a", "b"],
+    ],
     ['["TikTokOrderID: 577", " x "]', ["TikTokOrderID: 577", "x"]],
     ["DocMorris, Rezept ,, ", ["DocMorris", "Rezept"]],
     [null, []],
@@ -19,11 +22,23 @@ describe("orderTags", () => {
 describe("orderSalesChannel", () => {
   test.each<[string, Partial<OrderRecord>, Record<string, unknown> | null]>([
     ["a plain Shopify order", { tags: "Stammkunde" }, null],
-    ["Temu", { note_attributes: attrs(["PARENT_ORDER_SN", " PO-211-0815 "]) }, { key: "temu", label: "TEMU", wide: true, externalNumber: "PO-211-0815", conflict: false }],
+    [
+      "Temu",
+      { note_attributes: attrs(["PARENT_ORDER_SN", " PO-211-0815 "]) },
+      { key: "temu", label: "TEMU", wide: true, externalNumber: "PO-211-0815", conflict: false },
+    ],
     ["TikTok", { tags: "TikTokOrderID: 5770001, VIP" }, { key: "tiktok", label: "TikTok", wide: false, externalNumber: "5770001", conflict: false }],
     ["TikTok with two different numbers", { tags: ["TikTokOrderID:1", "TikTokOrderID:2"] }, { key: "tiktok", externalNumber: "1", conflict: true }],
-    ["Fressnapf by the origin attribute", { note_attributes: attrs(["Order placed from", "DE - Fressnapf Tiernahrungs GmbH"], ["Order_id", "FN-1"]) }, { key: "fressnapf", label: "Fressnapf", externalNumber: "FN-1", conflict: false }],
-    ["Shop Apotheke by the tenant attribute", { note_attributes: attrs(["Tenant_id", "Shop Apotheke"]) }, { key: "shopapotheke", label: "Shop Apotheke", externalNumber: null, conflict: false }],
+    [
+      "Fressnapf by the origin attribute",
+      { note_attributes: attrs(["Order placed from", "DE - Fressnapf Tiernahrungs GmbH"], ["Order_id", "FN-1"]) },
+      { key: "fressnapf", label: "Fressnapf", externalNumber: "FN-1", conflict: false },
+    ],
+    [
+      "Shop Apotheke by the tenant attribute",
+      { note_attributes: attrs(["Tenant_id", "Shop Apotheke"]) },
+      { key: "shopapotheke", label: "Shop Apotheke", externalNumber: null, conflict: false },
+    ],
     ["Shop Apotheke by tag only", { tags: "Mirakl, Shop Apotheke" }, { key: "shopapotheke", conflict: false }],
     [
       "Shop Apotheke by attribute, Fressnapf by tag",
@@ -38,7 +53,11 @@ describe("orderSalesChannel", () => {
       { note_attributes: attrs(["Order placed from", "Shop Apotheke"], ["Order_id", "A-1"], ["Order_id", "A-2"]) },
       { key: "shopapotheke", externalNumber: null, conflict: true },
     ],
-    ["a repeated attribute with the same value", { note_attributes: attrs(["PARENT_ORDER_SN", "PO-1"], ["PARENT_ORDER_SN", " PO-1"]) }, { key: "temu", externalNumber: "PO-1", conflict: false }],
+    [
+      "a repeated attribute with the same value",
+      { note_attributes: attrs(["PARENT_ORDER_SN", "PO-1"], ["PARENT_ORDER_SN", " PO-1"]) },
+      { key: "temu", externalNumber: "PO-1", conflict: false },
+    ],
     ["attributes as JSON text", { note_attributes: JSON.stringify(attrs(["PARENT_ORDER_SN", "PO-9"])) }, { key: "temu", externalNumber: "PO-9" }],
     ["a tag that names a built-in property", { tags: "constructor, toString" }, null],
   ])("%s", (_, fields, expected) => {

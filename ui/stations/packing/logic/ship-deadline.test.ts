@@ -30,7 +30,11 @@ describe("orderVersandBis", () => {
       { fulfillment: { ship_by: "2024-05-12T12:00:00Z" }, integration_meta: { delivery_latest: "2024-05-11T18:00:00Z" } },
       "2024-05-12T12:00:00.000Z",
     ],
-    ["unparsable dates are skipped", { fulfillment: { ship_by: "bald" }, integration_meta: { shipping_deadline: "2024-05-10T09:00:00Z" } }, "2024-05-10T09:00:00.000Z"],
+    [
+      "unparsable dates are skipped",
+      { fulfillment: { ship_by: "bald" }, integration_meta: { shipping_deadline: "2024-05-10T09:00:00Z" } },
+      "2024-05-10T09:00:00.000Z",
+    ],
   ])("%s", (_, fields, expected) => {
     expect(orderVersandBis(order(fields))?.toISOString() ?? null).toBe(expected);
   });

@@ -1,11 +1,6 @@
 import { afterAll, beforeAll, describe, expect, test, vi } from "vitest";
 import type { Fulfillment, OrderRecord } from "./order-record.js";
-import {
-  fulfillmentTrackingNumber,
-  isOrderShippedTodayForArchive,
-  latestOrderShipmentAt,
-  orderShipState,
-} from "./ship-state.js";
+import { fulfillmentTrackingNumber, isOrderShippedTodayForArchive, latestOrderShipmentAt, orderShipState } from "./ship-state.js";
 
 const order = (fields: Partial<OrderRecord>): OrderRecord => ({ id: "6f1c2a0e-0000-4000-8000-000000000001", ...fields });
 const labelled: Fulfillment = { tracking_number: "00340434161234567890", package_info: { label_required: true }, label_data: "JVBERi0x" };
@@ -23,7 +18,7 @@ describe("orderShipState", () => {
     ["a shipment with a tracking number", order({ fulfillment_status: "UNSHIPPED", fulfillments: [labelled] }), "partial"],
     ["a tracking number only in the list", order({ fulfillments: [{ tracking_numbers: ["", "1Z999AA10123456784"] }] }), "partial"],
     ["a shipment without any tracking number", order({ fulfillments: [withoutTracking] }), "open"],
-    ["fulfilments that are not a list", order({ fulfillments: "[{\"tracking_number\":\"1Z\"}]" as never }), "open"],
+    ["fulfilments that are not a list", order({ fulfillments: '[{"tracking_number":"1Z"}]' as never }), "open"],
     ["only a shipment waiting for its label", order({ fulfillments: [labelPending] }), "open"],
     ["partly shipped by status, but only a label is waiting", order({ fulfillment_status: "PARTIALLY_SHIPPED", fulfillments: [labelPending] }), "open"],
   ])("%s", (_, record, expected) => {

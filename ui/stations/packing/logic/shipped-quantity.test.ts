@@ -9,7 +9,10 @@ const shipped = (products: unknown[], extra: Record<string, unknown> = {}) => ({
 
 describe("shippedQtyByLine", () => {
   test("joins package entries by SKU, case-insensitively", () => {
-    const lines = [{ id: "1", sku: "a-1", quantity: 2 }, { id: "2", sku: "B-2", quantity: 1 }];
+    const lines = [
+      { id: "1", sku: "a-1", quantity: 2 },
+      { id: "2", sku: "B-2", quantity: 1 },
+    ];
     expect(shippedQtyByLine(lines, [shipped([{ sku: "A-1", quantity: 2 }])])).toEqual([2, 0]);
   });
 
@@ -20,7 +23,10 @@ describe("shippedQtyByLine", () => {
   });
 
   test("counts legacy fulfilment lines after the package entries", () => {
-    const lines = [{ id: "9", sku: "A-1", quantity: 2 }, { id: "10", sku: "B-2", quantity: 1 }];
+    const lines = [
+      { id: "9", sku: "A-1", quantity: 2 },
+      { id: "10", sku: "B-2", quantity: 1 },
+    ];
     const fulfillment = { package_info: { products: [{ sku: "A-1", quantity: 1 }] }, line_items: [{ id: "10", quantity: 1 }] };
     expect(shippedQtyByLine(lines, [fulfillment])).toEqual([1, 1]);
   });
@@ -43,12 +49,18 @@ describe("shippedQtyByLine", () => {
   });
 
   test("an entry naming a line by its id fills that line before others sharing only the SKU", () => {
-    const lines = [{ id: "501", sku: "A-1", quantity: 2 }, { id: "502", sku: "A-1", quantity: 1 }];
+    const lines = [
+      { id: "501", sku: "A-1", quantity: 2 },
+      { id: "502", sku: "A-1", quantity: 1 },
+    ];
     expect(shippedQtyByLine(lines, [{ line_items: [{ id: "502", sku: "A-1", quantity: 1 }] }])).toEqual([0, 1]);
   });
 
   test("caps at the ordered quantity; the surplus over all matching lines stays on the first", () => {
-    const lines = [{ sku: "A-1", quantity: 1 }, { sku: "A-1", quantity: 1 }];
+    const lines = [
+      { sku: "A-1", quantity: 1 },
+      { sku: "A-1", quantity: 1 },
+    ];
     expect(shippedQtyByLine(lines, [shipped([{ sku: "A-1", quantity: 5 }])])).toEqual([1, 1]);
     expect(shippedQtyByLine([{ sku: "A-1", quantity: 2 }], [shipped([{ sku: "A-1", quantity: 5 }])])).toEqual([2]);
   });

@@ -67,12 +67,4 @@ export function createShippedSession(now: () => number = Date.now): ShippedSessi
 /** The one memory of the loaded application. */
 export const shippedSession: ShippedSession = createShippedSession();
 
-export const {
-  markOrderShipped,
-  unmarkOrderShipped,
-  isOrderShipped,
-  getShippedSession,
-  recordPackReason,
-  getPackReason,
-  clearShippedSession,
-} = shippedSession;
+export const { markOrderShipped, unmarkOrderShipped, isOrderShipped, getShippedSession, recordPackReason, getPackReason, clearShippedSession } = shippedSession;
