@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: C++ formatting, native (ctest), type checks, lint, station application and
-# simulated server (vitest), then the browser and desktop end-to-end tests.
+# Runs every test: C++ formatting, native (ctest), type checks, lint and TypeScript formatting,
+# station application and simulated server (vitest), then the browser and desktop end-to-end tests.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -12,8 +12,9 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j 2
 echo "== type check, and the pure rules without the DOM"
 npx tsc -p tsconfig.json
 npx tsc -p tsconfig.logic.json
-echo "== lint and module boundaries (ESLint)"
+echo "== lint and module boundaries (ESLint), TypeScript formatting (Prettier)"
 npx eslint ui devserver e2e
+npx prettier --check .
 echo "== station application and simulated server"
 npx vitest run
 echo "== end-to-end: Chromium and the desktop executable"
