@@ -12,8 +12,6 @@ namespace quarlon::devices {
 
 namespace {
 
-constexpr const char* INDEX_FILE_NAME = "index.json";
-
 /**
  * Replaces `path` as a whole: the bytes go to a new file beside it, are flushed to
  * disk and renamed over it, so a crash or a full disk leaves the old file intact.
@@ -72,7 +70,7 @@ std::expected<void, std::string> LabelFileStore::createDirectory() const {
 
 std::expected<Json, std::string> LabelFileStore::readIndex() const {
   if (auto created = createDirectory(); !created) return std::unexpected(created.error());
-  const auto text = readWholeFile(directory_ / INDEX_FILE_NAME);
+  const auto text = readWholeFile(directory_ / LABEL_INDEX_FILE_NAME);
   if (!text) {
     if (text.error().missing) return Json::object();
     return std::unexpected("Index lesen: " + text.error().reason);
@@ -93,7 +91,7 @@ std::expected<void, std::string> LabelFileStore::writeIndex(const Json& index) c
   } catch (const Json::type_error& serializeError) {
     return std::unexpected(std::string("Index serialisieren: ") + serializeError.what());
   }
-  if (auto written = replaceFile(directory_ / INDEX_FILE_NAME, text); !written) {
+  if (auto written = replaceFile(directory_ / LABEL_INDEX_FILE_NAME, text); !written) {
     return std::unexpected("Index schreiben: " + written.error());
   }
   return {};

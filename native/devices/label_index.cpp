@@ -53,7 +53,7 @@ bool isExpired(const Json& entry, std::uint64_t now) {
 
 std::optional<std::string> entryFileName(const Json& entry) {
   auto name = stringMember(entry, "file_name");
-  if (!name || name->empty()) return std::nullopt;
+  if (!name || !isPlainFileName(*name) || *name == LABEL_INDEX_FILE_NAME) return std::nullopt;
   return name;
 }
 

@@ -28,7 +28,13 @@ Json makeLabelEntry(const std::string& fileName, const std::string& mime, const 
 /** Valid while `now` is strictly earlier than a valid `expires_at` (a non-negative integer). */
 bool isExpired(const Json& entry, std::uint64_t now);
 
-/** The entry's `file_name` when it is a non-empty string. */
+/** The name of the label store's own index file, never a label file. */
+inline constexpr std::string_view LABEL_INDEX_FILE_NAME = "index.json";
+
+/**
+ * The entry's `file_name` when it names a label file inside the store: a plain file
+ * name (the index is read from disk and may have been edited), not the index itself.
+ */
 std::optional<std::string> entryFileName(const Json& entry);
 
 /** The entry's `size_bytes`, 0 when it is no non-negative integer. */

@@ -210,6 +210,35 @@ TEST_F(LabelFileStoreTest, AnOrderIdThatIsNoPlainFileNameIsRefusedBeforeAnything
   EXPECT_FALSE(fs::exists(fs::path(scratch_->path()) / "data" / "escape.pdf"));
 }
 
+// The index is a file on disk: a file name in it that leads elsewhere is never followed.
+TEST_F(LabelFileStoreTest, AFileNameFromAPoisonedIndexNeverReachesOutsideTheStore) {
+  save("A1", "label");
+  const fs::path outside = fs::path(scratch_->path()) / "outside.txt";
+  writeBytes(outside, "keep me");
+  const std::string escaping = fs::relative(outside, folder_).string();  // "../../outside.txt"
+  ASSERT_TRUE(escaping.starts_with("../")) << escaping;
+  Json poisoned = Json::parse(index());
+  const auto entry = [&](const std::string& fileName, std::uint64_t expiresAt) {
+    return Json{{"expires_at", expiresAt}, {"file_name", fileName}, {"mime", "application/pdf"}, {"format", "pdf"}};
+  };
+  poisoned["expired"] = entry(escaping, 1);
+  poisoned["absolute"] = entry(outside.string(), EXPIRES_AT);
+  poisoned["system"] = entry("/etc/hostname", EXPIRES_AT);
+  poisoned["removed"] = entry(escaping, EXPIRES_AT);
+  poisoned["index"] = entry("index.json", EXPIRES_AT);
+  writeBytes(folder_ / "index.json", poisoned.dump());
+
+  for (const char* orderId : {"absolute", "system", "index"}) {
+    EXPECT_EQ(store().load(orderId).value(), std::nullopt) << orderId;
+  }
+  EXPECT_TRUE(store().remove("removed"));
+  EXPECT_EQ(store().cleanup().value(), 1u);
+  EXPECT_EQ(readBytes(outside), "keep me");
+  EXPECT_EQ(files(), (std::set<std::string>{"A1.pdf", "index.json"}));
+  EXPECT_EQ(Json::parse(index()).size(), 1u) << "only the sound entry is left";
+  EXPECT_TRUE(store().load("A1").value());
+}
+
 TEST_F(LabelFileStoreTest, InvalidBase64IsRefusedBeforeTheLabelFileIsWritten) {
   const auto saved = store().save("A1", "not base64!", "application/pdf", "pdf", std::nullopt);
   ASSERT_FALSE(saved);

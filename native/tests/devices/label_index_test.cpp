@@ -84,5 +84,12 @@ TEST(LabelIndex, RemovingExpiredEntriesKeepsTheValidOnes) {
   EXPECT_EQ(entryFileName(removed[1]), std::nullopt);
 }
 
+TEST(LabelIndex, AFileNameCountsOnlyWhenItIsAPlainNameOtherThanTheIndex) {
+  for (const char* name : {"A1.pdf", ".hidden.zpl"}) EXPECT_EQ(entryFileName({{"file_name", name}}), name);
+  for (const char* name : {"", "../../../x", "/etc/hostname", "sub/A1.pdf", "..", "index.json"}) {
+    EXPECT_EQ(entryFileName({{"file_name", name}}), std::nullopt) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quarlon::devices
