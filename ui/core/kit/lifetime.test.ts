@@ -35,11 +35,12 @@ describe("release", () => {
     expect(report.mock.calls.map((call) => (call[1] as Error).message).sort()).toEqual(["kaputt", "stream kaputt"]);
   });
 
-  it("runs a release added after the end at once", () => {
+  it("runs a release added after the end at once, and only then", () => {
     const life = createLifetime();
     life.release();
     const late = vi.fn();
-    life.add(late);
+    const early = life.add(late);
+    void early();
     expect(late).toHaveBeenCalledTimes(1);
   });
 
@@ -48,6 +49,7 @@ describe("release", () => {
     const stop = vi.fn(() => Promise.resolve());
     const early = life.add(stop);
     await expect(early()).resolves.toBeUndefined();
+    void early();
     life.release();
     expect(stop).toHaveBeenCalledTimes(1);
   });

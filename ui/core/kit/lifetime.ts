@@ -50,10 +50,16 @@ function makeLifetime(detach: () => void): Lifetime {
   }
 
   function add(release: Release): Release {
-    const forget = keep(release);
+    let done = false;
+    const once: Release = () => {
+      if (done) return;
+      done = true;
+      return release();
+    };
+    const forget = keep(once);
     return () => {
       forget();
-      return release();
+      return once();
     };
   }
 
