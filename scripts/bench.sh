@@ -7,9 +7,9 @@ cd "$ROOT"
 echo "== asset lookup and decompression per request"
 "$BUILD_DIR/native/bench/asset_bench" --benchmark_min_time=0.2
 echo "== scanner decisions per key press"
-npx tsx ui/core/kit/scanner.bench.ts
+npx tsx ui/core/scanner/scanner.bench.ts
 echo "== request limiter bookkeeping per request (requests/s = hz x 1000)"
-npx vitest bench --run ui/core/limiter.bench.ts
+npx vitest bench --run ui/core/net/limiter.bench.ts
 echo "== 200 order change events for 150 orders: requests and time to the last order"
 npx tsx e2e/bench/order-events.ts
 echo "== cold start and memory: desktop program beside Chromium"
