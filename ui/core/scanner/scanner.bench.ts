@@ -1,4 +1,4 @@
-// Scanner decisions per second, per key press. Run: npx tsx ui/core/kit/scanner.bench.ts
+// Scanner decisions per second, per key press. Run: npx tsx ui/core/scanner/scanner.bench.ts
 // Figures only; nothing is asserted. The global capture runs on a happy-dom page.
 import { Window } from "happy-dom";
 import { createHidBurstDetector } from "./burst-detector.js";
