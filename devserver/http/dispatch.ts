@@ -5,7 +5,7 @@ import { findUser, roleIn } from "../data/seed.js";
 import type { DevState } from "../state.js";
 import { parseJsonBody, readBody } from "./body.js";
 import { headerText } from "./headers.js";
-import { idempotencyKeyOf, MUTATING_METHODS } from "./idempotency.js";
+import { idempotencyKeyOf, MUTATING_METHODS, requestFingerprint } from "./idempotency.js";
 import { HttpError, fail, unauthorized, type Reply } from "./reply.js";
 import { matchRoute, type RequestContext, type Route } from "./router.js";
 
@@ -70,7 +70,7 @@ export async function dispatch(routes: readonly Route[], req: IncomingMessage, u
     const run = authorize(match.route, ctx);
     const key = MUTATING_METHODS.has(method) ? idempotencyKeyOf(headerText(req.headers, "idempotency-key")) : null;
     if (key === null) return await run();
-    const { reply, replayed } = await state.idempotency.run(idempotencyScope(ctx), key, run);
+    const { reply, replayed } = await state.idempotency.run(idempotencyScope(ctx), key, requestFingerprint(method, url.pathname, rawBody), run);
     return replayed ? { ...reply, headers: { ...reply.headers, "idempotent-replayed": "true" } } : reply;
   } catch (error) {
     if (error instanceof HttpError) return error.toReply();

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../data/session/tenants.js";
 import { DEMO_EMAILS } from "../data/session/users.js";
 import { startTestServer, type TestServer } from "../test-support.js";
-import { IdempotencyStore } from "./idempotency.js";
+import { IdempotencyStore, requestFingerprint } from "./idempotency.js";
+import { HttpError } from "./reply.js";
 import { jsonReply, type Reply } from "./reply.js";
 
 describe("Idempotency-Key over HTTP", () => {
@@ -34,10 +35,16 @@ describe("Idempotency-Key over HTTP", () => {
     expect(repeat.body).toEqual(first.body);
     expect(repeat.headers.get("idempotent-replayed")).toBe("true");
     expect(await currentTenant(admin)).toBe(DEMO_TENANT_ID);
+  });
 
-    // The key names the first request: even another body gets the first answer.
+  it("refuses the key reused with another body (422) and changes nothing; the first request still replays", async () => {
+    const key = "k-reused";
+    expect((await switchTenant(admin, SECOND_TENANT_ID, key)).status).toBe(200);
     const otherBody = await switchTenant(admin, DEMO_TENANT_ID, key);
-    expect(otherBody.body.data.tenant.id).toBe(SECOND_TENANT_ID);
+    expect(otherBody.status).toBe(422);
+    expect(otherBody.body).toMatchObject({ success: false, code: "IDEMPOTENCY_KEY_REUSED" });
+    expect(await currentTenant(admin)).toBe(SECOND_TENANT_ID);
+    expect((await switchTenant(admin, SECOND_TENANT_ID, key)).headers.get("idempotent-replayed")).toBe("true");
   });
 
   it("replays a refusal as well", async () => {
@@ -82,8 +89,8 @@ describe("IdempotencyStore", () => {
       runs++;
       return new Promise<Reply>((done) => (finish = done));
     };
-    const first = store.run("user:1", "k", mutation);
-    const second = store.run("user:1", "k", mutation);
+    const first = store.run("user:1", "k", "f", mutation);
+    const second = store.run("user:1", "k", "f", mutation);
     finish(jsonReply(201, { n: 1 }));
     expect(await first).toMatchObject({ replayed: false, reply: { status: 201 } });
     expect(await second).toMatchObject({ replayed: true, reply: { status: 201 } });
@@ -92,8 +99,25 @@ describe("IdempotencyStore", () => {
 
   it("forgets a key whose mutation produced no answer", async () => {
     const store = new IdempotencyStore();
-    await expect(store.run("s", "k", () => Promise.reject(new Error("boom")))).rejects.toThrow("boom");
-    const retry = await store.run("s", "k", async () => jsonReply(200, {}));
+    await expect(store.run("s", "k", "f", () => Promise.reject(new Error("boom")))).rejects.toThrow("boom");
+    const retry = await store.run("s", "k", "f", async () => jsonReply(200, {}));
     expect(retry.replayed).toBe(false);
+  });
+
+  const body = (text: string) => new TextEncoder().encode(text);
+  it.each([
+    ["another method", requestFingerprint("PUT", "/api/x", body("{}"))],
+    ["another path", requestFingerprint("POST", "/api/y", body("{}"))],
+    ["another body", requestFingerprint("POST", "/api/x", body('{"a":1}'))],
+    ["the same body with other spacing", requestFingerprint("POST", "/api/x", body("{ }"))],
+  ])("refuses a reuse with %s and does not run it", async (_case, otherFingerprint) => {
+    const store = new IdempotencyStore();
+    let runs = 0;
+    const mutation = async () => (runs++, jsonReply(200, {}));
+    await store.run("s", "k", requestFingerprint("POST", "/api/x", body("{}")), mutation);
+    const refusal = store.run("s", "k", otherFingerprint, mutation);
+    await expect(refusal).rejects.toBeInstanceOf(HttpError);
+    await expect(refusal).rejects.toMatchObject({ status: 422 });
+    expect(runs).toBe(1);
   });
 });

@@ -1,6 +1,9 @@
 // Idempotency-Key replay: a mutation is done once per scope (user, or client address
 // before sign-in) and key; every repeat gets the very first answer, also while the
-// first one is still being worked on.
+// first one is still being worked on. A key reused for a different request (method,
+// path or body) is refused with 422, as the IETF Idempotency-Key draft asks, so a
+// client that reuses keys wrongly fails here instead of getting a stranger's answer.
+import { createHash } from "node:crypto";
 import { HttpError, type Reply } from "./reply.js";
 
 /** Keys remembered per scope; the oldest are forgotten first. */
@@ -19,26 +22,42 @@ export function idempotencyKeyOf(header: string | undefined): string | null {
   return key;
 }
 
-export class IdempotencyStore {
-  private readonly scopes = new Map<string, Map<string, Promise<Reply>>>();
+export const KEY_REUSED_MESSAGE = "Idempotency-Key wurde bereits für eine andere Anfrage verwendet.";
 
-  async run(scope: string, key: string, mutation: () => Promise<Reply>): Promise<{ reply: Reply; replayed: boolean }> {
+/** What makes two requests "the same request" for a key: method, path and the exact body bytes. */
+export function requestFingerprint(method: string, path: string, body: Uint8Array): string {
+  return `${method} ${path} ${createHash("sha256").update(body).digest("hex")}`;
+}
+
+interface Remembered {
+  fingerprint: string;
+  reply: Promise<Reply>;
+}
+
+export class IdempotencyStore {
+  private readonly scopes = new Map<string, Map<string, Remembered>>();
+
+  async run(scope: string, key: string, fingerprint: string, mutation: () => Promise<Reply>): Promise<{ reply: Reply; replayed: boolean }> {
     let keys = this.scopes.get(scope);
     if (!keys) {
       keys = new Map();
       this.scopes.set(scope, keys);
     }
     const first = keys.get(key);
-    if (first) return { reply: await first, replayed: true };
+    if (first) {
+      if (first.fingerprint !== fingerprint) throw new HttpError(422, KEY_REUSED_MESSAGE, "IDEMPOTENCY_KEY_REUSED");
+      return { reply: await first.reply, replayed: true };
+    }
 
     const pending = mutation();
-    keys.set(key, pending);
+    const remembered = { fingerprint, reply: pending };
+    keys.set(key, remembered);
     if (keys.size > MAX_KEYS_PER_SCOPE) keys.delete(keys.keys().next().value as string);
     try {
       return { reply: await pending, replayed: false };
     } catch (error) {
       // No answer was produced, so there is nothing to replay: a retry may try again.
-      if (keys.get(key) === pending) keys.delete(key);
+      if (keys.get(key) === remembered) keys.delete(key);
       throw error;
     }
   }
