@@ -1,13 +1,16 @@
 // Builds the station application into one folder that mirrors the served URL space:
 //   /index.html            the start document (ui/assets/index.html)
-//   /assets/...            style sheet, logos (the rest of ui/assets)
+//   /assets/...            style sheet (the rest of ui/assets), the generated symbol fonts' style
+//                          sheet and the marketplace logos
 //   /<module>/....js       every ui/ TypeScript module, compiled by tsc one file each
-//   /vendor/...            the QR encoder and the Figtree fonts
+//   /vendor/...            the QR encoder, the Figtree fonts and the symbol fonts cut to what the texts use
 // Usage: node tools/build-ui.mjs [--out DIR]   (default build/www)
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdirSync, rmSync, readdirSync, statSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { buildMarketplaceLogos } from "./marketplace-logos.mjs";
+import { buildSymbolFonts } from "./symbol-fonts.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const outArg = process.argv.indexOf("--out");
@@ -35,3 +38,6 @@ for (const [from, to] of vendor) {
   mkdirSync(dirname(join(out, to)), { recursive: true });
   cpSync(join(root, from), join(out, to));
 }
+
+await buildSymbolFonts(root, out);
+await buildMarketplaceLogos(out);
