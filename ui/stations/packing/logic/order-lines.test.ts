@@ -7,9 +7,9 @@ describe("orderedQtyNet", () => {
     ["quantity as text", { quantity: "2" }, 2],
     ["qty when quantity is missing", { qty: 4 }, 4],
     ["no quantity at all counts as one", {}, 1],
-    ["quantity 0 counts as one", { quantity: 0 }, 1],
-    ["quantity that is not a number counts as one", { quantity: "viele" }, 1],
-    ["negative quantity counts as one", { quantity: -2 }, 1],
+    ["quantity 0 names nothing", { quantity: 0 }, 0],
+    ["quantity that is not a number names nothing", { quantity: "viele" }, 0],
+    ["negative quantity names nothing", { quantity: -2 }, 0],
     ["partly cancelled", { quantity: 3, cancelled_quantity: 1 }, 2],
     ["fully cancelled", { quantity: 3, cancelled_quantity: 3 }, 0],
     ["more cancelled than ordered", { quantity: 1, cancelled_quantity: 5 }, 0],
@@ -38,6 +38,10 @@ describe("isPackableLineItem", () => {
     ["a Shopify tip with a variant id", { title: "Tip", variant_id: 44012345 }, "shopify", true],
     ["a Shopify line without references", { title: "Geschenkverpackung" }, "shopify", true],
     ["a tip outside Shopify", { title: "Tip" }, "woocommerce", true],
+    ["quantity 0", { sku: "A-1", quantity: 0 }, "otto", false],
+    ["quantity that is not a number", { sku: "A-1", quantity: "viele" }, "otto", false],
+    ["qty 0 when quantity is missing", { sku: "A-1", qty: "0" }, "otto", false],
+    ["no quantity at all (one unit)", { sku: "A-1" }, "otto", true],
   ])("%s", (_, line, shopType, expected) => {
     expect(isPackableLineItem(line, shopType)).toBe(expected);
   });
@@ -46,12 +50,12 @@ describe("isPackableLineItem", () => {
 describe("line keys", () => {
   test("match keys are normalised, strongest first, without blanks or repeats", () => {
     const line = { id: 501, line_item_id: "", variant_id: " ABC ", variantId: "abc", sku: "VD3-60", title: "Vitamin D3", name: null };
-    expect(lineMatchKeys(line)).toEqual(["501", "abc", "vd3-60", "vitamin d3"]);
+    expect(lineMatchKeys(line)).toEqual({ article: ["501", "abc", "vd3-60"], title: ["vitamin d3"] });
   });
 
   test("a shipped package entry is keyed by SKU and title only", () => {
-    expect(lineMatchKeys({ sku: "ZN-100", quantity: 2, title: "Zink" })).toEqual(["zn-100", "zink"]);
-    expect(lineMatchKeys(null)).toEqual([]);
+    expect(lineMatchKeys({ sku: "ZN-100", quantity: 2, title: "Zink" })).toEqual({ article: ["zn-100"], title: ["zink"] });
+    expect(lineMatchKeys(null)).toEqual({ article: [], title: [] });
   });
 
   test.each([

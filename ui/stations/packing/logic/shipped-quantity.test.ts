@@ -85,6 +85,44 @@ describe("shippedQtyByLine", () => {
     expect(shippedQtyByLine([{ sku: "A-1", quantity: 1 }], [shipped([entry])])).toEqual([0]);
   });
 
+  test.each([
+    [
+      "a surplus never spills to another article sharing only the title",
+      [
+        { sku: "A-1", quantity: 1, title: "Default Title" },
+        { sku: "B-2", quantity: 1, title: "Default Title" },
+      ],
+      [shipped([{ sku: "A-1", quantity: 1, title: "Default Title" }]), shipped([{ sku: "A-1", quantity: 1, title: "Default Title" }])],
+      [1, 0],
+    ],
+    [
+      "an entry whose SKU no line has does not join by title",
+      [{ sku: "B-2", quantity: 1, title: "Default Title" }],
+      [shipped([{ sku: "A-1", quantity: 1, title: "Default Title" }])],
+      [0],
+    ],
+    [
+      "a line id fills only its own line; the surplus does not reach lines sharing the SKU",
+      [
+        { id: "501", sku: "A-1", quantity: 1 },
+        { id: "502", sku: "A-1", quantity: 1 },
+      ],
+      [{ line_items: [{ id: "501", sku: "A-1", quantity: 2 }] }],
+      [1, 0],
+    ],
+    [
+      "custom items without article keys still join by title",
+      [
+        { title: "Gravur", quantity: 1 },
+        { sku: "A-1", title: "Gravur", quantity: 1 },
+      ],
+      [shipped([{ title: "gravur", quantity: 1 }])],
+      [1, 0],
+    ],
+  ])("%s", (_, lines, fulfillments, expected) => {
+    expect(shippedQtyByLine(lines, fulfillments)).toEqual(expected);
+  });
+
   test("keeps the result aligned with lines that are not objects", () => {
     expect(shippedQtyByLine([null, { sku: "A-1" }], [shipped([{ sku: "A-1", quantity: 1 }]), "garbage"])).toEqual([0, 1]);
   });
@@ -109,6 +147,21 @@ describe("hasOpenLineItem", () => {
     ["only lines that never ship", [line("A-1", 1, { requires_shipping: false })], [], "otto", false],
     ["shipment waiting for its label", [line("A-1", 1)], [{ package_info: { products: [{ sku: "A-1", quantity: 1 }], label_required: true } }], "otto", true],
     ["lines as JSON text", JSON.stringify([line("A-1", 1)]), "[]", "otto", true],
+    [
+      "a replacement shipment of one article does not ship another with the same title",
+      [line("A-1", 1, { title: "Default Title" }), line("B-2", 1, { title: "Default Title" })],
+      [shipped([{ sku: "A-1", quantity: 1, title: "Default Title" }]), shipped([{ sku: "A-1", quantity: 1, title: "Default Title" }])],
+      "shopify",
+      true,
+    ],
+    ["a line with quantity 0 beside a shipped one", [line("A-1", 1), line("B-2", 0)], [shipped([{ sku: "A-1", quantity: 1 }])], "otto", false],
+    [
+      "a line with an unreadable quantity beside a shipped one",
+      [line("A-1", 1), { sku: "B-2", quantity: "?" }],
+      [shipped([{ sku: "A-1", quantity: 1 }])],
+      "otto",
+      false,
+    ],
   ])("%s", (_, lines, fulfillments, shopType, expected) => {
     expect(hasOpenLineItem(lines, fulfillments, shopType)).toBe(expected);
   });

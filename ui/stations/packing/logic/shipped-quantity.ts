@@ -1,5 +1,5 @@
 // How much of each order line the recorded shipments already cover.
-import { isPackableLineItem, lineMatchKeys, orderedQtyGross, orderedQtyNet } from "./order-lines.js";
+import { isPackableLineItem, lineMatchKeys, orderedQtyGross, orderedQtyNet, type LineMatchKeys } from "./order-lines.js";
 import { type PackageInfo, fieldsOf, readList, readListOrNull, readObject } from "./order-record.js";
 import { isBlank, numberOf } from "./order-values.js";
 
@@ -25,28 +25,32 @@ function entryQuantity(entry: unknown): number {
 }
 
 /**
- * Lines that share a key with the entry, the ones matched by its strongest key first (a shipped
- * line id beats a shared SKU), then in line order.
+ * The lines an entry may fill: those sharing its strongest shared key, in line order. Titles are
+ * no identity ("Default Title" is common): they join only an entry and lines that both have no
+ * article key at all (custom items).
  */
-function matchingLines(entryKeys: readonly string[], lineKeys: readonly Set<string>[]): number[] {
-  const ranked: { index: number; rank: number }[] = [];
-  lineKeys.forEach((keys, index) => {
-    const rank = entryKeys.findIndex((key) => keys.has(key));
-    if (rank >= 0) ranked.push({ index, rank });
+function matchingLines(entry: LineMatchKeys, lines: readonly LineMatchKeys[]): number[] {
+  const byArticle = entry.article.length > 0;
+  const entryKeys = byArticle ? entry.article : entry.title;
+  const ranks = lines.map((line) => {
+    if (!byArticle && line.article.length > 0) return -1;
+    const lineKeys = byArticle ? line.article : line.title;
+    return entryKeys.findIndex((key) => lineKeys.includes(key));
   });
-  ranked.sort((a, b) => a.rank - b.rank || a.index - b.index);
-  return ranked.map(({ index }) => index);
+  const strongest = Math.min(...ranks.filter((rank) => rank >= 0));
+  return ranks.flatMap((rank, index) => (rank === strongest ? [index] : []));
 }
 
 /**
  * Shipped quantity per order line, index-aligned with `lines` and capped at the ordered quantity.
  *
  * Several lines can share a key (the same article ordered twice, e.g. with different prices), so a
- * shipped entry fills its matching lines one after the other up to their net quantity instead of
- * crediting everything to the first; only what exceeds them all stays on the first match.
+ * shipped entry fills the lines sharing its strongest key one after the other up to their net
+ * quantity instead of crediting everything to the first; only what exceeds them all stays on the
+ * first of them, where the cap absorbs it. Nothing spills over to lines matched by a weaker key.
  */
 export function shippedQtyByLine(lines: readonly unknown[], fulfillments: readonly unknown[]): number[] {
-  const lineKeys = lines.map((line) => new Set(lineMatchKeys(line)));
+  const lineKeys = lines.map((line) => lineMatchKeys(line));
   const room = lines.map((line) => orderedQtyNet(line));
   const shipped = lines.map(() => 0);
 
