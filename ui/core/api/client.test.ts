@@ -52,25 +52,25 @@ const ERROR_CASES: ErrorCase[] = [
   {
     name: "a non-text error member yields HTTP status",
     reply: () => jsonResponse(400, { error: { reason: "x" } }),
-    message: "HTTP 400",
+    message: "Ungültige Anfrage (HTTP 400)",
     status: 400,
   },
   {
     name: "broken JSON error body",
     reply: () => jsonResponse(500, "{not json"),
-    message: "HTTP 500",
+    message: "Interner Serverfehler (HTTP 500)",
     status: 500,
   },
   {
     name: "JSON error body that is not an object",
     reply: () => jsonResponse(404, ["nope"]),
-    message: "HTTP 404",
+    message: "Nicht gefunden (HTTP 404)",
     status: 404,
   },
   {
     name: "HTML error page with a colon gets no code",
     reply: () => textResponse(502, "<html><body>Bad Gateway: upstream</body></html>", "text/html"),
-    message: "HTTP 502",
+    message: "Server nicht erreichbar (Gateway) (HTTP 502)",
     status: 502,
   },
   {
@@ -82,7 +82,7 @@ const ERROR_CASES: ErrorCase[] = [
   {
     name: "blank plain-text error",
     reply: () => textResponse(500, "   "),
-    message: "HTTP 500",
+    message: "Interner Serverfehler (HTTP 500)",
     status: 500,
   },
   {
@@ -102,8 +102,8 @@ const ERROR_CASES: ErrorCase[] = [
   },
   {
     name: "transport failure",
-    reply: () => "Verbindung abgelehnt",
-    message: "Netzwerkfehler: Verbindung abgelehnt",
+    reply: () => "Failed to connect to 127.0.0.1 port 5195 after 0 ms: Couldn't connect to server",
+    message: "Netzwerkfehler: Server nicht erreichbar — die Verbindung wurde abgelehnt",
     status: 0,
     code: "NETWORK",
   },
@@ -226,7 +226,7 @@ describe("raw bytes", () => {
 
   it.each([
     ["JSON envelope whatever the content type", textResponse(404, '{"error":"DOC_MISSING: weg"}'), "DOC_MISSING: weg", "DOC_MISSING"],
-    ["HTML page", textResponse(500, "<html>Fehler: x</html>", "text/html"), "HTTP 500", undefined],
+    ["HTML page", textResponse(500, "<html>Fehler: x</html>", "text/html"), "Interner Serverfehler (HTTP 500)", undefined],
     ["401", jsonResponse(401, { error: "x" }), "Nicht autorisiert — bitte neu anmelden.", "UNAUTHORIZED"],
   ])("fetchBlob error: %s", async (_name, response, message, code) => {
     const server = fakeServer();
@@ -237,7 +237,7 @@ describe("raw bytes", () => {
   it("fetchBlob reports a transport failure as NETWORK", async () => {
     const server = fakeServer();
     server.reply(new Error("timeout"));
-    await expect(server.api.fetchBlob("/api/media/1")).rejects.toMatchObject({ message: "Netzwerkfehler: timeout", code: "NETWORK" });
+    await expect(server.api.fetchBlob("/api/media/1")).rejects.toMatchObject({ message: "Netzwerkfehler: Zeitüberschreitung — der Server hat nicht rechtzeitig geantwortet", code: "NETWORK" });
   });
 
   it("delivery notes come back as Base64 of the PDF; includeShipped only when set", async () => {

@@ -120,6 +120,7 @@ export class ApiClient {
     try {
       return await this.transport(url, init);
     } catch (reason) {
+      console.warn(`request to ${path} failed:`, reason);
       throw networkError(reason);
     }
   }

@@ -1,5 +1,6 @@
 // The one error type of every server call, and the rules that turn server answers into it.
 import { errorText } from "../error-text.js";
+import { httpStatusText, networkFailureText } from "../net/logic/system-error.js";
 import { isRecord } from "../records.js";
 
 export class ApiError extends Error {
@@ -48,7 +49,7 @@ function codeFromMessage(message: unknown): string | undefined {
 
 /** Decodes a JSON error body (the server's envelope, or any JSON with a non-2xx status). */
 export function errorFromEnvelope(body: unknown, status: number): ApiError {
-  const fallback = `HTTP ${status}`;
+  const fallback = httpStatusText(status);
   if (!isRecord(body)) return new ApiError(fallback, status);
   const candidate = firstNonEmpty(body, ["error", "message", "error_description"]);
   const code = isPresent(body.code) && body.code !== "" ? String(body.code) : codeFromMessage(candidate);
@@ -63,12 +64,13 @@ export function errorFromEnvelope(body: unknown, status: number): ApiError {
  */
 export function decodeNonEnvelopeError(status: number, text: string): ApiError {
   const trimmed = text.trim();
-  const message = trimmed !== "" && !trimmed.startsWith("<") ? trimmed : `HTTP ${status}`;
+  const message = trimmed !== "" && !trimmed.startsWith("<") ? trimmed : httpStatusText(status);
   return new ApiError(message, status);
 }
 
+/** Always German; the transport's own wording is for the log (see the client). */
 export function networkError(reason: unknown): ApiError {
-  return new ApiError(`Netzwerkfehler: ${errorText(reason)}`, 0, "NETWORK");
+  return new ApiError(networkFailureText(errorText(reason)), 0, "NETWORK");
 }
 
 /** The stored token is left alone: whether the session ends is the session handling's decision. */

@@ -46,7 +46,7 @@ describe("signIn", () => {
     ["error with empty body", textResponse(400, ""), "Anmeldung fehlgeschlagen.", 400, undefined],
     ["error with unparsable body", textResponse(500, "<html>"), "Anmeldung fehlgeschlagen.", 500, undefined],
     ["success without token", jsonResponse(200, { user: {} }), "Kein Auth-Token im Response (set-auth-token fehlt).", 200, "NO_TOKEN"],
-    ["network failure", new Error("ECONNREFUSED"), "Netzwerkfehler: ECONNREFUSED", 0, "NETWORK"],
+    ["network failure", new Error("ECONNREFUSED"), "Netzwerkfehler: Server nicht erreichbar — die Verbindung wurde abgelehnt", 0, "NETWORK"],
   ])("fails: %s", async (_name, reply, message, status, code) => {
     const server = fakeServer({});
     server.reply(reply);

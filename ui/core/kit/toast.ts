@@ -1,3 +1,4 @@
+import { germanFailureText } from "../net/logic/system-error.js";
 import { h } from "./dom.js";
 
 export type ToastType = "ok" | "warn" | "error";
@@ -34,14 +35,22 @@ export function errorToast(error: unknown, title = "Fehler"): HTMLElement {
   return toast(errorToastText(error), { type: "error", title, timeout: ERROR_TOAST_TIMEOUT_MS });
 }
 
-/** "{message} ({code})", or "{message}" without a code; the error's own text when it has no message. */
+/**
+ * "{message} ({code})", or "{message}" without a code; the error's own text when it has no message.
+ * A technical failure in English (a host command's libcurl text) is shown in German and logged as it was.
+ */
 export function errorToastText(error: unknown): string {
   const fields = typeof error === "object" && error !== null ? (error as { message?: unknown; code?: unknown }) : {};
-  const message = typeof fields.message === "string" && fields.message.trim() !== "" ? fields.message : ownText(error);
+  const raw = typeof fields.message === "string" && fields.message.trim() !== "" ? fields.message : ownText(error);
+  const message = germanFailureText(raw);
+  if (message !== raw) console.warn("failure shown in German:", raw);
   const code = fields.code;
-  const hasCode = (typeof code === "string" && code.trim() !== "") || typeof code === "number";
+  const hasCode = (typeof code === "string" && code.trim() !== "" && code !== NETWORK_CODE) || typeof code === "number";
   return hasCode ? `${message} (${code})` : message;
 }
+
+/** Network failures already say so in their text; the code adds nothing for staff. */
+const NETWORK_CODE = "NETWORK";
 
 function ownText(error: unknown): string {
   const text = error === null || error === undefined ? "" : String(error);

@@ -88,7 +88,7 @@ describe("a failed session change is reconciled with the server", () => {
       "events:start",
       'shell:navigate:inbound:{"skipLeaveGuard":true,"allowSessionTransition":true}',
     ]);
-    expect(toastTexts()).toEqual(["Abmeldung fehlgeschlagen: Netzwerkfehler: offline (NETWORK)"]);
+    expect(toastTexts()).toEqual(["Abmeldung fehlgeschlagen: Netzwerkfehler: offline"]);
     expect(credentials.get(KEY_TOKEN)).toBe("session-token");
     expect(rt.session.user).toEqual(USER);
   });
