@@ -11,6 +11,10 @@ export interface HostHttpRequest {
   headers: HeaderList;
   /** Request body as Base64, or null for none. */
   bodyBase64: string | null;
+  /** Total time limit from sending to the last byte; 0 = none. A time-out fails with a text starting "Zeitüberschreitung". */
+  timeoutMs?: number;
+  /** Largest answer body accepted; 0 = none. */
+  maxBytes?: number;
 }
 
 export interface HostHttpResponseHead {

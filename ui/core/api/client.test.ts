@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { ApiError } from "./error.js";
+import { ApiError, isOutcomeUnknown } from "./error.js";
+import { Api } from "./api.js";
+import { RequestTimeoutError } from "../net/request-bounds.js";
 import { BASE_URL, fakeServer, jsonResponse, textResponse } from "./api.fixture.js";
 import { KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 
@@ -118,7 +120,7 @@ describe("error model", () => {
     expect(error).toMatchObject({ name: "ApiError", message, status, code, payload });
   });
 
-  it("returns the parsed JSON unchanged, the text of non-JSON answers, nothing for empty or broken JSON", async () => {
+  it("a mutation answers with the parsed JSON, the text of a non-JSON answer, nothing for an empty or broken body", async () => {
     const server = fakeServer();
     server.reply(
       jsonResponse(200, { success: true, data: { id: 1 } }, { "content-type": "application/json; charset=utf-8" }),
@@ -127,11 +129,55 @@ describe("error model", () => {
       jsonResponse(200, "{broken"),
       jsonResponse(204, null),
     );
-    expect(await server.api.get("/api/a")).toEqual({ success: true, data: { id: 1 } });
-    expect(await server.api.get("/api/b")).toBe("OK");
-    expect(await server.api.get("/api/c")).toBeUndefined();
-    expect(await server.api.get("/api/d")).toBeUndefined();
+    expect(await server.api.post("/api/a", {})).toEqual({ success: true, data: { id: 1 } });
+    expect(await server.api.post("/api/b", {})).toBe("OK");
+    expect(await server.api.post("/api/c", {})).toBeUndefined();
+    expect(await server.api.patch("/api/d", {})).toBeUndefined();
     expect(await server.api.del("/api/e")).toBeUndefined();
+  });
+
+  it("a read answers with the envelope, nothing for 204", async () => {
+    const server = fakeServer();
+    server.reply(jsonResponse(200, { success: true, data: [] }), jsonResponse(204, null));
+    expect(await server.api.get("/api/a")).toEqual({ success: true, data: [] });
+    expect(await server.api.get("/api/b")).toBeUndefined();
+  });
+
+  it.each([
+    ["truncated JSON", () => jsonResponse(200, '{"success":true,"data":[{"id":1},')],
+    ["an array instead of the envelope", () => jsonResponse(200, [])],
+    ["an empty body", () => jsonResponse(200, "")],
+    ["JSON null", () => jsonResponse(200, "null")],
+    ["an HTML page with 200", () => textResponse(200, "<!doctype html><title>Portal</title>", "text/html")],
+    ["plain text with 200", () => textResponse(200, "OK")],
+  ])("a read refuses %s as unreadable, never as an empty result", async (_case, reply) => {
+    const server = fakeServer();
+    server.reply(reply());
+    await expect(server.api.get("/api/orders")).rejects.toMatchObject({ message: "Antwort des Servers nicht lesbar", status: 200, code: "UNREADABLE_ANSWER" });
+  });
+
+  it.each([
+    ["a read", "GET", "RequestTimeoutError", "TIMEOUT"],
+    ["a booking", "POST", "RequestTimeoutError", "OUTCOME_UNKNOWN"],
+    ["a booking timed out in the host transport", "POST", "Zeitüberschreitung nach 30000 ms", "OUTCOME_UNKNOWN"],
+    ["a read timed out in the host transport", "GET", "Zeitüberschreitung nach 20000 ms", "TIMEOUT"],
+  ])("a time-out of %s is told apart from a plain network failure", async (_case, method, failure, code) => {
+    const server = fakeServer();
+    server.reply(failure === "RequestTimeoutError" ? new RequestTimeoutError() : failure);
+    const call = method === "GET" ? server.api.get("/api/orders") : server.api.post("/api/orders/1/pack", {}, { idempotency: true });
+    const error = await call.catch((reason: unknown) => reason);
+    expect(error).toMatchObject({ code, status: 0 });
+    expect((error as Error).message).toMatch(/^Zeitüberschreitung/);
+    expect(isOutcomeUnknown(error)).toBe(code === "OUTCOME_UNKNOWN");
+  });
+
+  it("asks the transport for the limit of the request's kind", async () => {
+    const kinds: unknown[] = [];
+    const api = new Api({ store: fakeServer().api.store, fetch: async (_url, init) => (kinds.push(init.kind), new Response(null, { status: 204 })) });
+    await api.get("/api/a");
+    await api.post("/api/b", {});
+    await api.post("/api/c", new FormData(), { rawBody: true });
+    expect(kinds).toEqual(["read", "booking", "upload"]);
   });
 
   it("a 401 leaves the stored token in place; the next call sends it again", async () => {
@@ -202,7 +248,10 @@ describe("request headers and body", () => {
     expect(keys[2]).toBe("key-7");
   });
 
-  it.each([[""], ["   "], [null]])("refuses the explicit key %j without sending anything", async (key) => {
+  // null is no key in the type (leave the option out for none); an untyped caller's null is refused too.
+  // @ts-expect-error null is not a key
+  const untypedNull: string = null;
+  it.each([[""], ["   "], [untypedNull]])("refuses the explicit key %j without sending anything", async (key) => {
     const server = fakeServer();
     await expect(server.api.post("/api/a", {}, { idempotencyKey: key })).rejects.toMatchObject({
       message: "Expliziter Idempotency-Key fehlt.",
@@ -237,7 +286,10 @@ describe("raw bytes", () => {
   it("fetchBlob reports a transport failure as NETWORK", async () => {
     const server = fakeServer();
     server.reply(new Error("timeout"));
-    await expect(server.api.fetchBlob("/api/media/1")).rejects.toMatchObject({ message: "Netzwerkfehler: Zeitüberschreitung — der Server hat nicht rechtzeitig geantwortet", code: "NETWORK" });
+    await expect(server.api.fetchBlob("/api/media/1")).rejects.toMatchObject({
+      message: "Netzwerkfehler: Zeitüberschreitung — der Server hat nicht rechtzeitig geantwortet",
+      code: "NETWORK",
+    });
   });
 
   it("delivery notes come back as Base64 of the PDF; includeShipped only when set", async () => {

@@ -1,11 +1,22 @@
 // The generic part of the server API client: base URL, bearer token, idempotency key, and the
 // error model that turns every failure into an ApiError. The named wrappers build on it.
 import { appFetch } from "../net/app-fetch.js";
-import { ApiError, decodeNonEnvelopeError, errorFromEnvelope, isUnknownRoute, networkError, unauthorizedError } from "./error.js";
+import {
+  ApiError,
+  decodeNonEnvelopeError,
+  errorFromEnvelope,
+  isUnknownRoute,
+  networkError,
+  outcomeUnknownError,
+  readTimedOutError,
+  unauthorizedError,
+  unreadableAnswerError,
+} from "./error.js";
 import type { Envelope } from "./types.js";
 import { bytesToBase64 } from "../base64.js";
 import { store as defaultStore, type SessionStore } from "../storage/session-store.js";
 import type { AppRequestInit } from "../net/transport.js";
+import { isTimeout, type RequestKind } from "../net/request-bounds.js";
 import { isRecord } from "../records.js";
 import { uuid } from "../uuid.js";
 
@@ -19,8 +30,8 @@ export interface RequestOptions {
   auth?: boolean;
   /** Send a fresh idempotency key. */
   idempotency?: boolean;
-  /** Send exactly this key (wins over `idempotency`); blank is refused before sending. */
-  idempotencyKey?: string | null;
+  /** Send exactly this key (wins over `idempotency`); blank is refused before sending. Leave it out for no key. */
+  idempotencyKey?: string;
   /** Send `body` unchanged (multipart forms; the transport sets their content type). */
   rawBody?: boolean;
   signal?: AbortSignal;
@@ -50,7 +61,7 @@ export function isJsonResponse(response: Response): boolean {
   return (response.headers.get("content-type") ?? "").toLowerCase().includes("application/json");
 }
 
-/** The body as JSON; empty, unreadable or unparsable bodies read as undefined. */
+/** The body as JSON; empty, unreadable or unparsable bodies read as undefined (for answers whose body is optional). */
 export async function readJsonQuietly(response: Response): Promise<unknown> {
   try {
     const text = await response.text();
@@ -70,11 +81,29 @@ export async function readTextQuietly(response: Response): Promise<string | unde
 
 function explicitOrFreshKey({ idempotency, idempotencyKey }: RequestOptions): string | null {
   if (idempotencyKey !== undefined) {
-    const key = (idempotencyKey ?? "").trim();
+    // Untyped callers may still hand over null: refused like a blank key, never sent without one.
+    const key = typeof idempotencyKey === "string" ? idempotencyKey.trim() : "";
     if (key === "") throw new ApiError("Expliziter Idempotency-Key fehlt.", 0, "IDEMPOTENCY_KEY_REQUIRED");
     return key;
   }
   return idempotency ? uuid() : null;
+}
+
+const READ_METHODS = new Set(["GET", "HEAD"]);
+
+/** Uploads (multipart forms) get the long limit, other mutations the booking limit. */
+function requestKind(init: AppRequestInit): RequestKind {
+  if (READ_METHODS.has((init.method ?? "GET").toUpperCase())) return "read";
+  return init.body instanceof FormData || init.body instanceof Blob ? "upload" : "booking";
+}
+
+/**
+ * A read's success answer is the server's JSON envelope, an object; anything else (cut off, an
+ * HTML page, an array, nothing) is a failure, never an empty result. Mutations may answer
+ * without a body, and a 204 never has one.
+ */
+function expectsEnvelope(method: string, status: number): boolean {
+  return method.toUpperCase() === "GET" && status !== 204;
 }
 
 function jsonBody(body: unknown, headers: Headers): string | undefined {
@@ -114,14 +143,19 @@ export class ApiClient {
     return decodeNonEnvelopeError(status, text);
   }
 
-  /** Sends base URL + path through the transport; a transport failure becomes NETWORK. */
+  /**
+   * Sends base URL + path through the transport. A time-out of a read becomes TIMEOUT, of anything
+   * else OUTCOME_UNKNOWN (it may have been carried out); any other transport failure NETWORK.
+   */
   async _send(path: string, init: AppRequestInit): Promise<Response> {
     const url = (await this.store.getBaseUrl()) + path;
+    const kind = init.kind ?? requestKind(init);
     try {
-      return await this.transport(url, init);
+      return await this.transport(url, { ...init, kind });
     } catch (reason) {
       console.warn(`request to ${path} failed:`, reason);
-      throw networkError(reason);
+      if (!isTimeout(reason)) throw networkError(reason);
+      throw kind === "read" ? readTimedOutError() : outcomeUnknownError();
     }
   }
 
@@ -146,10 +180,12 @@ export class ApiClient {
     if (isJsonResponse(response)) {
       const answer = await readJsonQuietly(response);
       if (!response.ok || (isRecord(answer) && answer.success === false)) throw errorFromEnvelope(answer, status);
+      if (expectsEnvelope(method, status) && !isRecord(answer)) throw unreadableAnswerError(status);
       return answer as T;
     }
     const text = await readTextQuietly(response);
     if (!response.ok) throw decodeNonEnvelopeError(status, text ?? "");
+    if (expectsEnvelope(method, status)) throw unreadableAnswerError(status);
     return text as T;
   }
 

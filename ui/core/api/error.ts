@@ -1,6 +1,7 @@
 // The one error type of every server call, and the rules that turn server answers into it.
 import { errorText } from "../error-text.js";
 import { httpStatusText, networkFailureText } from "../net/logic/system-error.js";
+import { REQUEST_TIMED_OUT } from "../net/request-bounds.js";
 import { isRecord } from "../records.js";
 
 export class ApiError extends Error {
@@ -73,12 +74,44 @@ export function networkError(reason: unknown): ApiError {
   return new ApiError(networkFailureText(errorText(reason)), 0, "NETWORK");
 }
 
+export const READ_TIMED_OUT_MESSAGE = REQUEST_TIMED_OUT;
+export const OUTCOME_UNKNOWN_MESSAGE = `${REQUEST_TIMED_OUT}. Ob der Vorgang ausgeführt wurde, ist unbekannt — bitte den Stand prüfen, bevor er wiederholt wird.`;
+export const UNREADABLE_ANSWER_MESSAGE = "Antwort des Servers nicht lesbar";
+
+/** A read that ran out of time: nothing changed, it may simply be asked again. */
+export function readTimedOutError(): ApiError {
+  return new ApiError(READ_TIMED_OUT_MESSAGE, 0, "TIMEOUT");
+}
+
+/**
+ * A mutation that ran out of time may have been carried out: the server's state must be read
+ * before anything is sent again, so it is never shown as a plain failure that invites a re-send.
+ */
+export function outcomeUnknownError(): ApiError {
+  return new ApiError(OUTCOME_UNKNOWN_MESSAGE, 0, "OUTCOME_UNKNOWN");
+}
+
+export function isOutcomeUnknown(error: unknown): boolean {
+  return error instanceof ApiError && error.code === "OUTCOME_UNKNOWN";
+}
+
+/** A success answer the station cannot read (cut off, not JSON, an HTML page, the wrong shape). */
+export function unreadableAnswerError(status: number): ApiError {
+  return new ApiError(UNREADABLE_ANSWER_MESSAGE, status, "UNREADABLE_ANSWER");
+}
+
 /** The stored token is left alone: whether the session ends is the session handling's decision. */
 export function unauthorizedError(body: unknown): ApiError {
   return new ApiError(UNAUTHORIZED_MESSAGE, 401, "UNAUTHORIZED", body);
 }
 
-const UNKNOWN_ROUTE_HINTS = [/while fetching/i, /invalid input syntax for type uuid/i, /invalid uuid/i, /ungültige (?:uuid|id)/i];
+// Whole words only: "Ungültige Identifikationsnummer" is a validation error of a route that exists.
+const UNKNOWN_ROUTE_HINTS = [
+  /\bwhile fetching\b/i,
+  /\binvalid input syntax for type uuid\b/i,
+  /\binvalid uuid\b/i,
+  /\bungültige (?:uuid|id)(?![\p{L}\p{N}_])/iu,
+];
 
 /**
  * True when an older server evidently lacks the route: 404 or 405, or a 400/500 whose message

@@ -128,6 +128,21 @@ describe("host transport adapter: responses", () => {
   });
 });
 
+describe("host transport adapter: bounds", () => {
+  it("hands the time and size limits to the host with the request", async () => {
+    const { http, opened } = fakeHttp();
+    await hostFetch(http, URL_, {}, false, { timeoutMs: 20_000, maxBytes: 1024 });
+    expect(opened[0]).toMatchObject({ timeoutMs: 20_000, maxBytes: 1024 });
+  });
+
+  it("stops reading an answer above the size limit, fails it and frees the body", async () => {
+    const { http } = fakeHttp({ chunks: [chunk("1234", false), chunk("5678", false), chunk("9", true)] });
+    await expect(hostFetch(http, URL_, {}, false, { timeoutMs: 0, maxBytes: 6 })).rejects.toThrow("Die Antwort des Servers ist zu groß.");
+    expect(http.readChunk).toHaveBeenCalledTimes(2);
+    expect(http.cancelBody).toHaveBeenCalledWith(77);
+  });
+});
+
 describe("host transport adapter: request", () => {
   it("replaces any Origin with the desktop origin and keeps the caller's headers first", async () => {
     const { http, opened } = fakeHttp();

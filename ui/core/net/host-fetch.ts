@@ -4,7 +4,8 @@
 import { base64ToBytes, bytesToBase64 } from "../base64.js";
 import { DESKTOP_ORIGIN, type HeaderList, type HostBridge, type HostHttpRequest } from "../host.js";
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
-import type { AppRequestInit } from "./transport.js";
+import { ANSWER_TOO_LARGE, joinBytes } from "./request-bounds.js";
+import type { AppRequestInit, TransportBounds } from "./transport.js";
 
 export type HostHttp = HostBridge["http"];
 
@@ -70,8 +71,11 @@ function hostHeaders(callerHeaders: HeadersInit | undefined, built: Headers): He
   return withoutOrigin;
 }
 
-/** Serialises the body (a multipart form gets its boundary here) into what the host's open takes. */
-async function hostRequest(url: string, init: AppRequestInit): Promise<HostHttpRequest> {
+/**
+ * Serialises the body (a multipart form gets its boundary here) into what the host's open takes.
+ * The host enforces the bounds too, so a stall ends in the transport even while the page is busy.
+ */
+async function hostRequest(url: string, init: AppRequestInit, bounds: TransportBounds): Promise<HostHttpRequest> {
   const built = new Request(url, { method: init.method ?? "GET", headers: init.headers, body: init.body });
   const bytes = new Uint8Array(await built.arrayBuffer());
   return {
@@ -79,6 +83,8 @@ async function hostRequest(url: string, init: AppRequestInit): Promise<HostHttpR
     url,
     headers: hostHeaders(init.headers, built.headers),
     bodyBase64: bytes.length > 0 ? bytesToBase64(bytes) : null,
+    timeoutMs: bounds.timeoutMs,
+    maxBytes: bounds.maxBytes,
   };
 }
 
@@ -89,27 +95,20 @@ function decodeChunk(chunkBase64: string): { payload: Uint8Array<ArrayBuffer>; f
   return { payload: bytes.slice(0, -1), final: bytes[bytes.length - 1] === 1 };
 }
 
-function joinChunks(parts: Uint8Array[]): Uint8Array<ArrayBuffer> {
-  const joined = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-  let offset = 0;
-  for (const part of parts) {
-    joined.set(part, offset);
-    offset += part.length;
-  }
-  return joined;
-}
-
 /**
  * Reads the whole body before the response is handed over: some web engines stall when a page
- * consumes a chunked body slowly, and normal answers are finite.
+ * consumes a chunked body slowly, and normal answers are finite. One above `maxBytes` is dropped.
  */
-async function readWholeBody(http: HostHttp, bodyId: number, signal: AbortSignal | undefined): Promise<Uint8Array<ArrayBuffer>> {
+async function readWholeBody(http: HostHttp, bodyId: number, signal: AbortSignal | undefined, maxBytes: number): Promise<Uint8Array<ArrayBuffer>> {
   const parts: Uint8Array[] = [];
+  let size = 0;
   try {
     for (;;) {
       const { payload, final } = decodeChunk(await untilCancelled(http.readChunk(bodyId), signal));
+      size += payload.length;
+      if (maxBytes > 0 && size > maxBytes) throw new Error(ANSWER_TOO_LARGE);
       parts.push(payload);
-      if (final) return joinChunks(parts);
+      if (final) return joinBytes(parts, size);
     }
   } catch (reason) {
     release(http.cancelBody(bodyId));
@@ -165,10 +164,16 @@ function streamBody(http: HostHttp, bodyId: number, signal: AbortSignal | undefi
  * One request over the host transport. Normal requests get their whole body in memory; streaming
  * requests get a body delivered chunk by chunk. The signal cancels at every step.
  */
-export async function hostFetch(http: HostHttp, url: string, init: AppRequestInit = {}, streaming = false): Promise<Response> {
+export async function hostFetch(
+  http: HostHttp,
+  url: string,
+  init: AppRequestInit = {},
+  streaming = false,
+  bounds: TransportBounds = { timeoutMs: 0, maxBytes: 0 },
+): Promise<Response> {
   const signal = init.signal ?? undefined;
   throwIfCancelled(signal);
-  const request = await hostRequest(url, init);
+  const request = await hostRequest(url, init, bounds);
   throwIfCancelled(signal);
 
   const requestId = await untilCancelled(http.open(request), signal, (lateId) => release(http.cancelRequest(lateId)));
@@ -190,6 +195,6 @@ export async function hostFetch(http: HostHttp, url: string, init: AppRequestIni
     release(http.cancelBody(bodyId)); // Nothing to read; let the host free the body slot.
     return buildResponse(head, null);
   }
-  const body = streaming ? streamBody(http, bodyId, signal) : await readWholeBody(http, bodyId, signal);
+  const body = streaming ? streamBody(http, bodyId, signal) : await readWholeBody(http, bodyId, signal, bounds.maxBytes);
   return buildResponse(head, body);
 }

@@ -1,6 +1,8 @@
 // Keeps the station below the server's per-address rate limit: at most `maxConcurrent` requests
 // in flight and at most `maxPerWindow` starts in any sliding window of `windowMs`, strictly
-// first come, first served.
+// first come, first served. A slot is held until its task settles, so tasks must be bounded in
+// time; a task whose signal fires while it still waits leaves the queue without starting.
+import { cancelledError } from "./http-response.js";
 
 export interface RequestLimiterOptions {
   maxConcurrent: number;
@@ -19,7 +21,7 @@ export interface RequestLimiterStats {
 
 export interface RequestLimiter {
   /** Settles with the task's own result once the task was allowed to start and finished. */
-  run<T>(task: () => T | PromiseLike<T>): Promise<T>;
+  run<T>(task: () => T | PromiseLike<T>, signal?: AbortSignal | null): Promise<T>;
   stats(): RequestLimiterStats;
 }
 
@@ -27,6 +29,8 @@ interface Waiting {
   task: () => unknown;
   resolve: (value: unknown) => void;
   reject: (reason: unknown) => void;
+  /** Ends the waiting's link to its signal once it starts. */
+  detach: () => void;
 }
 
 export function createRequestLimiter({
@@ -80,6 +84,7 @@ export function createRequestLimiter({
         return;
       }
       const entry = queue.shift()!;
+      entry.detach();
       active++;
       starts.push(time);
       start(entry);
@@ -87,9 +92,25 @@ export function createRequestLimiter({
   }
 
   return {
-    run<T>(task: () => T | PromiseLike<T>): Promise<T> {
+    run<T>(task: () => T | PromiseLike<T>, signal?: AbortSignal | null): Promise<T> {
       return new Promise<T>((resolve, reject) => {
-        queue.push({ task, resolve: resolve as (value: unknown) => void, reject });
+        if (signal?.aborted) {
+          reject(cancelledError());
+          return;
+        }
+        const leaveQueue = () => {
+          const index = queue.indexOf(entry);
+          if (index >= 0) queue.splice(index, 1);
+          reject(cancelledError());
+        };
+        const entry: Waiting = {
+          task,
+          resolve: resolve as (value: unknown) => void,
+          reject,
+          detach: () => signal?.removeEventListener("abort", leaveQueue),
+        };
+        signal?.addEventListener("abort", leaveQueue, { once: true });
+        queue.push(entry);
         pump();
       });
     },

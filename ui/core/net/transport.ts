@@ -3,17 +3,34 @@
 import { hostBridge } from "../host.js";
 import { hostFetch } from "./host-fetch.js";
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
+import { ANSWER_TOO_LARGE, readBounded, type RequestKind } from "./request-bounds.js";
 
-export type AppRequestInit = Pick<RequestInit, "method" | "headers" | "body" | "signal">;
+export type AppRequestInit = Pick<RequestInit, "method" | "headers" | "body" | "signal"> & {
+  /** Which time limit applies (default "read"). */
+  kind?: RequestKind;
+};
+
+/** What the transport enforces itself; 0 means no limit (the event stream). */
+export interface TransportBounds {
+  timeoutMs: number;
+  maxBytes: number;
+}
+
+export const UNBOUNDED: TransportBounds = { timeoutMs: 0, maxBytes: 0 };
 
 export const NO_TRANSPORT = "Kein HTTP-Transport verfügbar.";
 
-/** The page's fetch, with cancellation reported like the host transport does. */
-async function pageFetch(url: string, init: AppRequestInit, streaming: boolean): Promise<Response> {
+/** The page's fetch, with cancellation and the size limit reported like the host transport does. */
+async function pageFetch(url: string, { kind: _kind, ...init }: AppRequestInit, streaming: boolean, { maxBytes }: TransportBounds): Promise<Response> {
   try {
     const response = await fetch(url, init);
     if (streaming || !hasBody(response.status)) return response;
-    const body = new Uint8Array(await response.arrayBuffer());
+    const declared = Number(response.headers.get("content-length") ?? "");
+    if (maxBytes > 0 && declared > maxBytes) {
+      response.body?.cancel().catch(() => undefined);
+      throw new Error(ANSWER_TOO_LARGE);
+    }
+    const body = await readBounded(response.body, maxBytes > 0 ? maxBytes : Infinity);
     return buildResponse({ status: response.status, statusText: response.statusText, url: response.url, headers: response.headers }, body);
   } catch (reason) {
     if (init.signal?.aborted) throw cancelledError();
@@ -22,9 +39,9 @@ async function pageFetch(url: string, init: AppRequestInit, streaming: boolean):
 }
 
 /** Normal requests resolve with the whole body in memory; streaming requests with a live body. */
-export async function transportFetch(url: string, init: AppRequestInit = {}, streaming = false): Promise<Response> {
+export async function transportFetch(url: string, init: AppRequestInit = {}, streaming = false, bounds: TransportBounds = UNBOUNDED): Promise<Response> {
   const bridge = hostBridge();
-  if (bridge) return hostFetch(bridge.http, url, init, streaming);
+  if (bridge) return hostFetch(bridge.http, url, init, streaming, bounds);
   if (typeof fetch !== "function") throw new Error(NO_TRANSPORT);
-  return pageFetch(url, init, streaming);
+  return pageFetch(url, init, streaming, bounds);
 }
