@@ -5,6 +5,7 @@ import { sse } from "../core/events/index.js";
 import { createShellRealtime } from "../core/events/shell-realtime.js";
 import { hostBridge, isDesktopHost } from "../core/host.js";
 import { openJournalDialog, journalScope } from "../core/journal/index.js";
+import { installTooltips } from "../core/kit/index.js";
 import { initScanner } from "../core/scanner/scanner.js";
 import { createSessionController, session as sessionState, sessionTransitions, type SessionController } from "../core/session/index.js";
 import { appVersionText, buildRegistry, createShell, initTitlebar } from "../core/shell/index.js";
@@ -15,6 +16,7 @@ import { DEFAULT_ROUTE, ROUTES } from "./routes.js";
 import { VIEWS } from "./views.js";
 
 const app = document.getElementById("app")!;
+installTooltips();
 if (!hostBridge()) console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
 
 // The shell and the session handling call each other; the shell calls back only after start.

@@ -115,13 +115,24 @@ describe("reverse dialog", () => {
   }
   const reason = () => document.querySelector<HTMLInputElement>(".reverse-reason")!;
 
-  it("refuses an empty reason and sends nothing", async () => {
+  it.each([[""], ["   "]])("refuses the reason %j at its field and sends nothing", async (typed) => {
     const server = await openReverse();
-    reason().value = "   ";
+    reason().value = typed;
     dialogButton("Zurücknehmen").click();
-    expect(toasts()).toEqual(["Bitte einen Grund angeben."]);
+    expect(reason().getAttribute("aria-invalid")).toBe("true");
+    expect(reason().nextElementSibling?.textContent).toBe("Bitte einen Grund angeben.");
+    expect(document.activeElement).toBe(reason());
+    expect(toasts()).toEqual([]);
     expect(server.reverse).not.toHaveBeenCalled();
     expect(document.querySelector(".reverse-dialog")).not.toBeNull();
+  });
+
+  it("books on Enter in the reason field like the button", async () => {
+    const server = await openReverse();
+    reason().value = "falscher Zielplatz";
+    reason().closest("form")!.requestSubmit();
+    expect(server.reverse).toHaveBeenCalledOnce();
+    expect(reason().hasAttribute("aria-invalid")).toBe(false);
   });
 
   it("books the counter-document once, closes the question and reloads", async () => {

@@ -1,19 +1,23 @@
 // "Buchung zurücknehmen": asks for the reason and has the server book the counter-document.
-import { errorToast, h, openModal, toast, type ModalHandle } from "../kit/index.js";
+import { errorToast, h, openModal, toast, validateForm, type ModalHandle } from "../kit/index.js";
 import { reversalQuestion, type JournalGroup } from "./journal-logic.js";
 import type { JournalServer } from "./journal-server.js";
 
 export function openReverseDialog(group: JournalGroup, server: JournalServer, onReversed: () => void): ModalHandle {
-  const reason = h("input", { type: "text", class: "reverse-reason", placeholder: "z. B. falscher Zielplatz gescannt", autofocus: true });
+  const reason = h("input", {
+    type: "text",
+    class: "reverse-reason",
+    placeholder: "z. B. falscher Zielplatz gescannt",
+    required: true,
+    pattern: ".*\\S.*",
+    dataset: { invalidHint: "Bitte einen Grund angeben." },
+    autofocus: true,
+  });
   let sending = false;
 
   async function submit(close: () => void): Promise<void> {
     if (sending) return;
     const text = reason.value.trim();
-    if (!text) {
-      toast("Bitte einen Grund angeben.", { type: "warn" });
-      return;
-    }
     sending = true;
     try {
       await server.reverse(group.documentId!, text);
@@ -28,18 +32,22 @@ export function openReverseDialog(group: JournalGroup, server: JournalServer, on
     onReversed();
   }
 
-  return openModal({
+  // A form, so Enter in the reason field books like the button; an empty reason marks the field.
+  const form = h(
+    "form",
+    { class: "reverse-dialog" },
+    h("p", null, reversalQuestion(group)),
+    h("label", { class: "field" }, h("span", { class: "field-label" }, "Grund (Pflicht)"), reason),
+    h("p", { class: "hint" }, "Quarlon bucht einen Gegenbeleg mit deinem Namen und diesem Grund."),
+  );
+  const handle = openModal({
     title: "Buchung zurücknehmen",
-    body: h(
-      "div",
-      { class: "reverse-dialog" },
-      h("p", null, reversalQuestion(group)),
-      h("label", { class: "field" }, h("span", { class: "field-label" }, "Grund (Pflicht)"), reason),
-      h("p", { class: "hint" }, "Quarlon bucht einen Gegenbeleg mit deinem Namen und diesem Grund."),
-    ),
+    body: form,
     actions: [
       { label: "Abbrechen", class: "ghost" },
-      { label: "Zurücknehmen", class: "warn", onClick: (close) => submit(close) },
+      { label: "Zurücknehmen", class: "warn", onClick: () => form.requestSubmit() },
     ],
   });
+  validateForm(form, () => submit(() => handle.close()));
+  return handle;
 }

@@ -15,3 +15,5 @@ export { beep, TONES, type BeepKind } from "./beep.js";
 export { iconSvg, hasIcon, icon, ICON_NAMES } from "./icons.js";
 export { dateField, type DateFieldConfig, type DateFieldElement } from "./date-field.js";
 export { openImageLightbox, closeImageLightbox, type LightboxConfig, type LightboxImage } from "./lightbox.js";
+export { installTooltips } from "./tooltip.js";
+export { validateForm, checkControls, markControl, controlProblem } from "./form-validation.js";

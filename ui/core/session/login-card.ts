@@ -4,7 +4,7 @@
 //   tenant     the tenants (Mandanten) to choose from
 //   warehouse  the warehouses (Lager) to choose the station's from
 // The card only draws and reports; the session flows decide what happens.
-import { h } from "../kit/index.js";
+import { h, validateForm } from "../kit/index.js";
 import { warehouseLabel, type Warehouse } from "../warehouses/warehouse-record.js";
 import { choiceList, choiceRow } from "./choice-rows.js";
 import { tenantName, tenantRoleLabel, type Tenant } from "./tenant.js";
@@ -64,10 +64,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
     field("Passwort", password),
     signIn,
   );
-  loginStage.addEventListener("submit", (event) => {
-    event.preventDefault();
-    handlers.onSignIn({ baseUrl: baseUrl.value, email: email.value, password: password.value });
-  });
+  validateForm(loginStage, () => handlers.onSignIn({ baseUrl: baseUrl.value, email: email.value, password: password.value }));
 
   const code = h("input", {
     type: "text",
@@ -92,10 +89,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
     field("6-stelliger Code", code),
     h("div", { class: "login-actions" }, confirm, cancel),
   );
-  twofaStage.addEventListener("submit", (event) => {
-    event.preventDefault();
-    handlers.onVerify(code.value);
-  });
+  validateForm(twofaStage, () => handlers.onVerify(code.value));
 
   const tenantList = h("div", { class: "login-choices" });
   const tenantStage = h(
@@ -132,9 +126,21 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
     for (const row of list.querySelectorAll<HTMLButtonElement>("button.choice-row")) row.disabled = busy;
   }
 
+  /** The stage's first place to work: the first empty sign-in field, the code, the first choice. */
+  function focusStage(next: LoginStage): void {
+    const target =
+      next === "login"
+        ? ([baseUrl, email, password].find((input) => input.value === "") ?? password)
+        : next === "twofa"
+          ? code
+          : stages[next].querySelector<HTMLElement>("button.choice-row:not(:disabled)");
+    target?.focus();
+  }
+
   function showStage(next: LoginStage): void {
     stage = next;
     for (const [name, section] of Object.entries(stages)) section.hidden = name !== next;
+    if (element.isConnected && !element.hidden) focusStage(next);
   }
 
   return {
@@ -144,6 +150,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
     },
     show() {
       element.hidden = false;
+      focusStage(stage);
     },
     hide() {
       element.hidden = true;
@@ -162,6 +169,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
     },
     clearPassword() {
       password.value = "";
+      if (stage === "login") password.focus();
     },
     focusCode() {
       code.value = "";

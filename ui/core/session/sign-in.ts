@@ -5,6 +5,11 @@ import { afterAuth } from "./establish.js";
 import type { SignInFields } from "./login-card.js";
 import type { SessionRuntime } from "./runtime.js";
 
+function isRefusedByServer(error: unknown): boolean {
+  const status = (error as { status?: unknown } | null)?.status;
+  return typeof status === "number" && status >= 400 && status < 500;
+}
+
 /** Signs in with the card's fields; the address is stored first, so the request goes there. */
 export async function submitSignIn(rt: SessionRuntime, { baseUrl, email, password }: SignInFields): Promise<void> {
   rt.card.hideError();
@@ -20,6 +25,8 @@ export async function submitSignIn(rt: SessionRuntime, { baseUrl, email, passwor
     }
   } catch (error) {
     rt.card.showError(errorToastText(error));
+    // A refused password is not left in its field for the next try; a network failure keeps it.
+    if (isRefusedByServer(error)) rt.card.clearPassword();
   } finally {
     rt.card.setSignInBusy(false);
   }

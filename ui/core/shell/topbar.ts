@@ -44,11 +44,12 @@ export function createTopbar(actions: TopbarActions, mobileMenuButton: HTMLEleme
       type: "button",
       class: "topbar-button journal-button",
       title: "Was wurde zuletzt gebucht? Hier auch zurücknehmen",
+      "aria-label": "Buchungen",
       hidden: !actions.openJournal,
       onClick: () => actions.openJournal?.(),
     },
     h("span", { class: "icon-box", html: iconSvg("journal") }),
-    "Buchungen",
+    h("span", { class: "journal-button-label" }, "Buchungen"),
   );
   const realtimeSlot = h("span", { class: "realtime-slot", title: "Realtime-Verbindung" });
   const element = h(

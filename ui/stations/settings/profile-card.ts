@@ -106,7 +106,7 @@ export function profileCard(role: RoleInfo, printers: readonly PrinterInfo[], in
       h("label", { class: "printer-field" }, h("span", null, "Größe"), sizeSelect),
       h("label", { class: "printer-field copies-field" }, h("span", null, "Kopien"), copiesInput),
     ),
-    h("label", { class: "printer-check" }, autoprintBox, h("span", null, "Nach Erstellung direkt drucken (Auto-Print)")),
+    h("label", { class: "printer-check" }, autoprintBox, h("span", null, "Nach Erstellung direkt drucken ", h("span", { class: "no-wrap" }, "(Auto-Print)"))),
     h("div", { class: "printer-card-actions" }, testButton),
   );
 }
