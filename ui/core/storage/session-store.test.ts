@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { HostBridge } from "../host.js";
-import { browserBackend, createStore, desktopBackend, DEV_BASE_URL, KEY_2FA, KEY_BASE, KEY_TOKEN, store } from "./session-store.js";
+import { browserBackend, createStore, desktopBackend, DEV_BASE_URL, KEY_2FA, KEY_BASE, KEY_TOKEN, KEY_TOKEN_BASE, store } from "./session-store.js";
 
 /** A credential store behind the native commands; `failing` makes a command reject with its text. */
 function fakeHost(items: Record<string, string> = {}, failing: Record<string, string> = {}, configured: string | Error = "https://wms.prod.example") {
@@ -42,10 +42,10 @@ describe("store in the desktop host", () => {
     await host.store.setTwoFactor("2fa");
     expect(await host.store.getToken()).toBe("tok");
     expect(await host.store.getTwoFactor()).toBe("2fa");
-    expect(Object.fromEntries(host.values)).toEqual({ [KEY_TOKEN]: "tok", [KEY_2FA]: "2fa" });
+    expect(Object.fromEntries(host.values)).toEqual({ [KEY_TOKEN]: "tok", [KEY_2FA]: "2fa", [KEY_TOKEN_BASE]: "https://wms.prod.example" });
     await host.store.clearSession();
     expect(host.values.size).toBe(0);
-    expect(host.calls.slice(-2)).toEqual([`secret_delete ${KEY_TOKEN}`, `secret_delete ${KEY_2FA}`]);
+    expect(host.calls.slice(-3)).toEqual([`secret_delete ${KEY_TOKEN}`, `secret_delete ${KEY_2FA}`, `secret_delete ${KEY_TOKEN_BASE}`]);
   });
 
   it("reads a failing store as not set, passes a failing write on and ignores a failing delete", async () => {
@@ -69,6 +69,35 @@ describe("store in the desktop host", () => {
     expect(await fakeHost(items, {}, configured).store.getBaseUrl()).toBe(expected);
   });
 
+  it.each([
+    ["the same address, written with a slash", "https://wms.prod.example/", "tok"],
+    ["another address", "https://wms.other.example", null],
+  ])("a session survives an address change only to %s", async (_case, address, expected) => {
+    const host = fakeHost();
+    await host.store.setToken("tok");
+    await host.store.setTwoFactor("2fa");
+    await host.store.setBaseUrl(address);
+    expect(await host.store.getToken()).toBe(expected);
+    expect(host.values.get(KEY_TOKEN) ?? null).toBe(expected);
+    expect(host.values.has(KEY_2FA)).toBe(expected !== null);
+  });
+
+  it("never hands a token to another address than its issuer, also after a restart with another configured address", async () => {
+    const first = fakeHost({}, {}, "https://wms.a.example");
+    await first.store.setToken("tok-a");
+    const restarted = fakeHost(Object.fromEntries(first.values), {}, "https://wms.b.example");
+    expect(await restarted.store.getToken()).toBeNull();
+    expect(restarted.values.has(KEY_TOKEN)).toBe(false);
+    const back = fakeHost(Object.fromEntries(restarted.values), {}, "https://wms.a.example");
+    expect(await back.store.getToken()).toBeNull();
+  });
+
+  it("binds a token stored before addresses were recorded to the address in use", async () => {
+    const host = fakeHost({ [KEY_TOKEN]: "older" });
+    expect(await host.store.getToken()).toBe("older");
+    expect(host.values.get(KEY_TOKEN_BASE)).toBe("https://wms.prod.example");
+  });
+
   it("stores the address without trailing slashes", async () => {
     const host = fakeHost();
     await host.store.setBaseUrl("https://lager.example.com//");
@@ -79,8 +108,8 @@ describe("store in the desktop host", () => {
 
 describe("store in a plain browser", () => {
   it("keeps the values in page storage under the qn: prefix", async () => {
-    await store.setToken("tok");
     await store.setBaseUrl("http://127.0.0.1:5173/");
+    await store.setToken("tok");
     expect(sessionStorage.getItem(`qn:${KEY_TOKEN}`)).toBe("tok");
     expect(sessionStorage.getItem(`qn:${KEY_BASE}`)).toBe("http://127.0.0.1:5173");
     await store.clearToken();

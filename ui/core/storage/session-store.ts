@@ -1,12 +1,15 @@
-// The station's three persistent session values: the bearer token, the pending two-factor token
-// and the server address the user last signed in to. Inside the desktop host they live in the
-// operating system's credential store; in a plain browser in page storage that ends with the tab.
+// The station's persistent session values: the bearer token with the server address it was
+// issued by, the pending two-factor token and the server address the user last signed in to.
+// Inside the desktop host they live in the operating system's credential store; in a plain
+// browser in page storage that ends with the tab.
 import { asError } from "../error-text.js";
 import { hostBridge, type HostBridge } from "../host.js";
 
 export const KEY_TOKEN = "session-token";
 export const KEY_2FA = "two-factor-token";
 export const KEY_BASE = "api-base-url";
+/** The address the stored tokens were issued by; a token is never sent anywhere else. */
+export const KEY_TOKEN_BASE = "session-token-base-url";
 
 /** Prefix of the store keys in page storage (browser mode). */
 export const BROWSER_KEY_PREFIX = "qn:";
@@ -15,7 +18,9 @@ export const BROWSER_KEY_PREFIX = "qn:";
 export const DEV_BASE_URL = "http://127.0.0.1:5173";
 
 export interface SessionStore {
+  /** The token, only while the current address is the one that issued it. */
   getToken(): Promise<string | null>;
+  /** Binds the token to the current address. */
   setToken(token: string): Promise<void>;
   clearToken(): Promise<void>;
   getTwoFactor(): Promise<string | null>;
@@ -23,6 +28,7 @@ export interface SessionStore {
   clearTwoFactor(): Promise<void>;
   /** The stored address if set, else the address configured for the installation. */
   getBaseUrl(): Promise<string>;
+  /** Another address than the current one ends the stored session: it belongs to the old server. */
   setBaseUrl(url: string): Promise<void>;
   clearSession(): Promise<void>;
 }
@@ -117,23 +123,52 @@ export function createStore(backend: () => StoreBackend): SessionStore {
     }
   };
 
+  const currentBaseUrl = async (): Promise<string> => {
+    const stored = await read(KEY_BASE);
+    if (stored !== null && stored.trim() !== "") return stored;
+    return backend().configuredBaseUrl();
+  };
+  const clearSession = async (): Promise<void> => {
+    await remove(KEY_TOKEN);
+    await remove(KEY_2FA);
+    await remove(KEY_TOKEN_BASE);
+  };
+  /**
+   * A token (or two-factor token) stored for another address than the current one is dropped,
+   * never handed out. One stored before addresses were recorded is bound to the address in use,
+   * so an update keeps the station signed in.
+   */
+  const boundRead = async (key: string): Promise<string | null> => {
+    const value = await read(key);
+    if (value === null) return null;
+    const [issuedBy, current] = await Promise.all([read(KEY_TOKEN_BASE), currentBaseUrl().then(withoutTrailingSlashes)]);
+    if (issuedBy === current) return value;
+    if (issuedBy === null) {
+      await write(KEY_TOKEN_BASE, current);
+      return value;
+    }
+    await clearSession();
+    return null;
+  };
+  const boundWrite = async (key: string, value: string): Promise<void> => {
+    await write(KEY_TOKEN_BASE, withoutTrailingSlashes(await currentBaseUrl()));
+    await write(key, value);
+  };
+
   return {
-    getToken: () => read(KEY_TOKEN),
-    setToken: (token) => write(KEY_TOKEN, token),
+    getToken: () => boundRead(KEY_TOKEN),
+    setToken: (token) => boundWrite(KEY_TOKEN, token),
     clearToken: () => remove(KEY_TOKEN),
-    getTwoFactor: () => read(KEY_2FA),
-    setTwoFactor: (token) => write(KEY_2FA, token),
+    getTwoFactor: () => boundRead(KEY_2FA),
+    setTwoFactor: (token) => boundWrite(KEY_2FA, token),
     clearTwoFactor: () => remove(KEY_2FA),
-    async getBaseUrl() {
-      const stored = await read(KEY_BASE);
-      if (stored !== null && stored.trim() !== "") return stored;
-      return backend().configuredBaseUrl();
+    getBaseUrl: currentBaseUrl,
+    async setBaseUrl(url) {
+      const next = withoutTrailingSlashes(url);
+      if (next !== withoutTrailingSlashes(await currentBaseUrl())) await clearSession();
+      await write(KEY_BASE, next);
     },
-    setBaseUrl: (url) => write(KEY_BASE, withoutTrailingSlashes(url)),
-    async clearSession() {
-      await remove(KEY_TOKEN);
-      await remove(KEY_2FA);
-    },
+    clearSession,
   };
 }
 
