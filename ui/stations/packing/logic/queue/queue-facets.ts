@@ -1,0 +1,96 @@
+// Free-text search and facets of the pack queue. Within one facet the chosen values combine with
+// OR, between facets with AND; option counts of a facet are taken with all other facets applied,
+// so a count always says how many orders choosing that value would show.
+import type { QueueFact } from "./queue-fact.js";
+import { destinationZone, HOME_COUNTRY } from "./queue-zones.js";
+
+export interface Facet {
+  id: string;
+  label: string;
+  values: (fact: QueueFact, home: string) => string[];
+  valueLabel: (value: string) => string;
+}
+
+const ZONE_LABELS: Record<string, string> = { inland: "Inland", eu: "EU", third: "Drittland", unknown: "Unbekannt" };
+const POSITION_LABELS: Record<string, string> = { single: "Einzelposition", multi: "Mehrere Positionen" };
+const FLAG_LABELS: Record<string, string> = { express: "Express", partial: "Teilversand", packstation: "Packstation/Filiale" };
+const asIs = (value: string) => value;
+
+export const FACETS: readonly Facet[] = [
+  { id: "zone", label: "Zielgebiet", values: (fact, home) => [destinationZone(fact.country, home)], valueLabel: (value) => ZONE_LABELS[value] ?? value },
+  { id: "country", label: "Land", values: (fact) => [fact.country.toUpperCase() || "—"], valueLabel: asIs },
+  { id: "channel", label: "Kanal", values: (fact) => [fact.channel || "—"], valueLabel: asIs },
+  {
+    id: "positions",
+    label: "Positionen",
+    values: (fact) => [fact.positions === 1 ? "single" : "multi"],
+    valueLabel: (value) => POSITION_LABELS[value] ?? value,
+  },
+  {
+    id: "flags",
+    label: "Kennzeichen",
+    values: (fact) => (["express", "partial", "packstation"] as const).filter((flag) => fact[flag]),
+    valueLabel: (value) => FLAG_LABELS[value] ?? value,
+  },
+];
+
+/** Chosen values per facet id. */
+export type FacetSelection = Readonly<Record<string, readonly string[]>>;
+
+/** Every whitespace-separated word of the query occurs in the fact's search text. */
+export function matchesQuery(fact: QueueFact, query: string): boolean {
+  const words = query.toLowerCase().split(/\s+/).filter(Boolean);
+  return words.every((word) => fact.search.includes(word));
+}
+
+function passesFacet(fact: QueueFact, facet: Facet, chosen: readonly string[] | undefined, home: string): boolean {
+  if (!chosen || chosen.length === 0) return true;
+  return facet.values(fact, home).some((value) => chosen.includes(value));
+}
+
+/** The facts passing every facet, optionally leaving one facet out. */
+export function applyFacets(facts: readonly QueueFact[], selection: FacetSelection, options: { omit?: string; home?: string } = {}): QueueFact[] {
+  const home = options.home ?? HOME_COUNTRY;
+  const active = FACETS.filter((facet) => facet.id !== options.omit && (selection[facet.id]?.length ?? 0) > 0);
+  return facts.filter((fact) => active.every((facet) => passesFacet(fact, facet, selection[facet.id], home)));
+}
+
+export interface FacetOption {
+  value: string;
+  label: string;
+  count: number;
+  selected: boolean;
+}
+
+const byCountThenLabel = (a: FacetOption, b: FacetOption) => b.count - a.count || a.label.localeCompare(b.label, "de");
+
+/** Options per facet over the searched facts with all other facets applied; empty options only when chosen. */
+export function facetOptions(facts: readonly QueueFact[], selection: FacetSelection, home = HOME_COUNTRY): Record<string, FacetOption[]> {
+  const result: Record<string, FacetOption[]> = {};
+  for (const facet of FACETS) {
+    const counts = new Map<string, number>();
+    for (const fact of applyFacets(facts, selection, { omit: facet.id, home })) {
+      for (const value of new Set(facet.values(fact, home))) counts.set(value, (counts.get(value) ?? 0) + 1);
+    }
+    const chosen = selection[facet.id] ?? [];
+    for (const value of chosen) if (!counts.has(value)) counts.set(value, 0);
+    result[facet.id] = [...counts]
+      .map(([value, count]) => ({ value, label: facet.valueLabel(value), count, selected: chosen.includes(value) }))
+      .filter((option) => option.count > 0 || option.selected)
+      .sort(byCountThenLabel);
+  }
+  return result;
+}
+
+export interface FacetChip {
+  facetId: string;
+  value: string;
+  text: string;
+}
+
+/** The chosen values as chips "{facet label}: {value label}", in facet order. */
+export function activeFacetChips(selection: FacetSelection): FacetChip[] {
+  return FACETS.flatMap((facet) =>
+    (selection[facet.id] ?? []).map((value) => ({ facetId: facet.id, value, text: `${facet.label}: ${facet.valueLabel(value)}` })),
+  );
+}

@@ -1,0 +1,100 @@
+// The seven sort orders of the pack queue and their tie-breaks. Every order ends in a total order
+// (age, then id), so the list and the next-order step always agree on who comes next.
+import type { QueueFact } from "./queue-fact.js";
+import { dueBucket, type DueBucket } from "./queue-time.js";
+import { destinationZone, HOME_COUNTRY, type DestinationZone } from "./queue-zones.js";
+
+export interface SortOrder {
+  id: string;
+  label: string;
+  hint: string;
+}
+
+export const SORTS: readonly SortOrder[] = [
+  { id: "pack", label: "Packreihenfolge", hint: "Erst was brennt, darin Einzelpositionen zuerst und gleiche Artikel am Stück." },
+  { id: "due", label: "Fälligkeit", hint: "Nächste Frist zuerst; Aufträge ohne Frist am Ende." },
+  { id: "age", label: "Eingang", hint: "Älteste Aufträge zuerst." },
+  { id: "channel", label: "Kanal", hint: "Gleiche Kanäle zusammen, darin nach Frist." },
+  { id: "positions", label: "Positionen", hint: "Wenige Positionen zuerst." },
+  { id: "zone", label: "Zielgebiet", hint: "Auslandssendungen bündeln, Zolldokumente am Stück." },
+  { id: "bin", label: "Lagerort", hint: "Kurze Wege: nach dem ersten Lagerort des Auftrags." },
+];
+
+export const DEFAULT_SORT = "pack";
+
+/** A stored sort id: the old "fifo" reads as "age"; anything that is not a sort id is ignored. */
+export function storedSortId(stored: string | null | undefined): string {
+  const id = stored === "fifo" ? "age" : stored;
+  return SORTS.some((sort) => sort.id === id) ? (id as string) : DEFAULT_SORT;
+}
+
+export interface SortContext {
+  now: number;
+  home?: string;
+  /** The route bin per order id (Lagerort); missing or null sorts last. */
+  routeBins?: ReadonlyMap<string, string | null>;
+  binPreference?: (binCode: string) => number;
+}
+
+type Compare = (a: QueueFact, b: QueueFact) => number;
+
+const BUCKET_ORDER: Record<DueBucket, number> = { over: 0, soon: 1, today: 2, later: 3, none: 4 };
+const ZONE_ORDER: Record<DestinationZone, number> = { third: 0, eu: 1, inland: 2, unknown: 3 };
+// A missing SKU compares as the highest character, so it sorts after every SKU.
+const NO_SKU = "\uffff";
+
+const byAge: Compare = (a, b) => a.createdAt - b.createdAt || a.id.localeCompare(b.id, "de");
+const byDue: Compare = (a, b) => {
+  if (a.deadline === b.deadline) return byAge(a, b);
+  if (a.deadline === null) return 1;
+  if (b.deadline === null) return -1;
+  return a.deadline - b.deadline || byAge(a, b);
+};
+const codeUnitOrder = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+
+function comparator(sortId: string, context: SortContext): Compare {
+  const home = context.home ?? HOME_COUNTRY;
+  switch (sortId) {
+    case "due":
+      return byDue;
+    case "age":
+      return byAge;
+    case "channel":
+      return (a, b) => a.channel.localeCompare(b.channel, "de") || byDue(a, b);
+    case "positions":
+      return (a, b) => a.positions - b.positions || a.units - b.units || byDue(a, b);
+    case "zone":
+      return (a, b) =>
+        ZONE_ORDER[destinationZone(a.country, home)] - ZONE_ORDER[destinationZone(b.country, home)] || codeUnitOrder(a.country, b.country) || byDue(a, b);
+    case "bin":
+      return byRouteBin(context);
+    default: {
+      const bucket = (fact: QueueFact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)];
+      const single = (fact: QueueFact) => (fact.positions === 1 ? 0 : 1);
+      return (a, b) =>
+        bucket(a) - bucket(b) ||
+        Number(b.express) - Number(a.express) ||
+        single(a) - single(b) ||
+        codeUnitOrder(a.singleSku ?? NO_SKU, b.singleSku ?? NO_SKU) ||
+        byDue(a, b);
+    }
+  }
+}
+
+function byRouteBin({ routeBins, binPreference = () => 1 }: SortContext): Compare {
+  const binOf = (fact: QueueFact) => routeBins?.get(fact.id) ?? null;
+  return (a, b) => {
+    const binA = binOf(a);
+    const binB = binOf(b);
+    if (binA === binB) return byAge(a, b);
+    if (binA === null) return 1;
+    if (binB === null) return -1;
+    return binPreference(binA) - binPreference(binB) || binA.localeCompare(binB, "de") || byAge(a, b);
+  };
+}
+
+/** A sorted copy; "desc" reverses the finished order. */
+export function sortFacts(facts: readonly QueueFact[], sortId: string, direction: "asc" | "desc", context: SortContext): QueueFact[] {
+  const sorted = [...facts].sort(comparator(sortId, context));
+  return direction === "desc" ? sorted.reverse() : sorted;
+}
