@@ -36,6 +36,8 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   npm ci --no-audit --no-fund
 fi
 
-# The test build lets the update tests point the updater at their own https release host.
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLON_UPDATE_TEST_OVERRIDES=ON >/dev/null
+# The test build lets the update tests point the updater at their own https release host,
+# and the desktop tests drive the window through WebKit's automation mode.
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLON_UPDATE_TEST_OVERRIDES=ON \
+  -DQUARLON_WEB_AUTOMATION=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"

@@ -12,27 +12,23 @@ void ScaleStreamState::end(std::optional<RunningStream> stream) {
 }
 
 std::expected<std::uint64_t, std::string> ScaleStreamState::start(StreamSettings settings, FrameSink onFrame) {
-  stop(std::nullopt);  // the old reader closes the port before the new one opens it
+  // One start at a time: the old reader has closed the port before the new one opens
+  // it, and two quick starts end with the later stream running.
+  std::scoped_lock starting(startMutex_);
+  stop(std::nullopt);
 
-  std::optional<RunningStream> displaced;
-  std::uint64_t id = 0;
-  {
-    std::scoped_lock lock(mutex_);
-    if (closed_) return std::unexpected("Die Waage ist nicht mehr verfügbar");
-    id = ++lastStreamId_;
-    auto stopFlag = std::make_shared<std::atomic<bool>>(false);
-    std::thread reader;
-    try {
-      reader = std::thread([settings = std::move(settings), onFrame = std::move(onFrame), stopFlag] {
-        runStream(settings, *stopFlag, onFrame);
-      });
-    } catch (const std::system_error&) {
-      return std::unexpected("Der Lesethread der Waage konnte nicht gestartet werden");
-    }
-    // Another start may have registered its stream meanwhile: the newest one wins.
-    displaced = std::exchange(running_, RunningStream{id, std::move(stopFlag), std::move(reader)});
+  std::scoped_lock lock(mutex_);
+  if (closed_) return std::unexpected("Die Waage ist nicht mehr verfügbar");
+  const std::uint64_t id = ++lastStreamId_;
+  auto stopFlag = std::make_shared<std::atomic<bool>>(false);
+  try {
+    std::thread reader([settings = std::move(settings), onFrame = std::move(onFrame), stopFlag] {
+      runStream(settings, *stopFlag, onFrame);
+    });
+    running_ = RunningStream{id, std::move(stopFlag), std::move(reader)};
+  } catch (const std::system_error&) {
+    return std::unexpected("Der Lesethread der Waage konnte nicht gestartet werden");
   }
-  end(std::move(displaced));
   return id;
 }
 

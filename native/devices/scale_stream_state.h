@@ -45,7 +45,8 @@ class ScaleStreamState {
   static void end(std::optional<RunningStream> stream);
 
   std::atomic<std::uint64_t> lastStreamId_{0};
-  std::mutex mutex_;  // guards running_ and closed_
+  std::mutex startMutex_;  // held for a whole start, taken before mutex_
+  std::mutex mutex_;       // guards running_ and closed_
   std::optional<RunningStream> running_;
   bool closed_ = false;
 };

@@ -63,6 +63,11 @@ std::expected<SerialPort, std::string> SerialPort::open(const std::string& path,
 
   termios options{};
   if (::tcgetattr(fd, &options) != 0) return std::unexpected(failure(path, "ist keine serielle Schnittstelle", errno));
+  // Exclusive before anything changes: a second opener (detection while a stream reads)
+  // is refused instead of stealing bytes or changing the speed under the reader.
+  if (::ioctl(fd, TIOCEXCL) != 0) return std::unexpected(failure(path, "lässt sich nicht exklusiv öffnen", errno));
+  port.exclusive_ = true;
+  port.original_ = options;
   ::cfmakeraw(&options);
   options.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
   options.c_cflag |= CLOCAL | CREAD | dataBitsFlag(settings.dataBits) | parityFlags(settings.parity);
@@ -75,19 +80,22 @@ std::expected<SerialPort, std::string> SerialPort::open(const std::string& path,
   if (::tcsetattr(fd, TCSANOW, &options) != 0) {
     return std::unexpected(failure(path, "lässt sich nicht einstellen", errno));
   }
-  // Exclusive: a second opener (detection while a stream reads) is refused instead of stealing bytes.
-  ::ioctl(fd, TIOCEXCL);
   return port;
 }
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), readTimeout_(other.readTimeout_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      readTimeout_(other.readTimeout_),
+      original_(std::exchange(other.original_, std::nullopt)),
+      exclusive_(std::exchange(other.exclusive_, false)) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = std::exchange(other.fd_, -1);
     readTimeout_ = other.readTimeout_;
+    original_ = std::exchange(other.original_, std::nullopt);
+    exclusive_ = std::exchange(other.exclusive_, false);
   }
   return *this;
 }
@@ -96,9 +104,12 @@ SerialPort::~SerialPort() { close(); }
 
 void SerialPort::close() {
   if (fd_ < 0) return;
+  // The port is left as it was found: probing a modem or another device during
+  // detection must not change its line settings.
+  if (original_) ::tcsetattr(fd_, TCSANOW, &*original_);
   // Released explicitly: a pseudo-terminal outlives its last close while its master is open,
   // and would keep refusing the next opener.
-  ::ioctl(fd_, TIOCNXCL);
+  if (exclusive_) ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
 }

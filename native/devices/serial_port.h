@@ -1,8 +1,11 @@
 #pragma once
 // One serial port, opened raw through termios for exclusive use and closed with its owner.
+#include <termios.h>
 #include <chrono>
+
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,7 +24,10 @@ struct LineSettings {
 
 class SerialPort {
  public:
-  /** Opens `path` without flow control; fails with a text naming the port and the cause. */
+  /**
+   * Opens `path` for exclusive use without flow control; fails with a text naming the port
+   * and the cause. Closing restores the line settings the port had before.
+   */
   static std::expected<SerialPort, std::string> open(const std::string& path, const LineSettings& settings);
 
   SerialPort(SerialPort&& other) noexcept;
@@ -47,6 +53,8 @@ class SerialPort {
 
   int fd_ = -1;
   std::chrono::milliseconds readTimeout_;
+  std::optional<termios> original_;  // restored on close
+  bool exclusive_ = false;           // TIOCEXCL taken, released on close
 };
 
 }  // namespace quarlon::scale

@@ -28,6 +28,23 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
                           view, G_CONNECT_DEFAULT);
 }
 
+/**
+ * Navigations stay inside the app (a reload included); anything else, a link, a script's
+ * `location`, a dropped file or link, or a new window, opens nowhere.
+ */
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // the default: show what was allowed
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isAppAddress(uri)) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 WebKitWebContext* AppWindow::createWebContext(bool automation) {
@@ -55,7 +72,8 @@ AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispa
 
   g_autoptr(WebKitWebContext) context = createWebContext(automation);
   g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
-  const std::string script = bridgeScript(config.version);
+  std::string pageKey = newPageKey();
+  const std::string script = bridgeScript(config.version, pageKey);
   g_autoptr(WebKitUserScript) userScript =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -73,7 +91,14 @@ AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispa
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
-  bridge_ = std::make_unique<Bridge>(window_, view_, dispatcher, transport);
+  // The window shows the app and nothing else: no other address, no engine menu.
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+  g_signal_connect(
+      view_, "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) { return TRUE; }),
+      nullptr);
+
+  bridge_ = std::make_unique<Bridge>(window_, view_, std::move(pageKey), dispatcher, transport);
   resized_ = SignalConnection(window_, "configure-event",
                               G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer data) -> gboolean {
                                 auto* self = static_cast<AppWindow*>(data);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "asset_table.h"
+#include "content_security_policy.h"
 
 namespace quarlon {
 
@@ -28,12 +29,19 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
   // Also as a header, so the page's own fetch of a document sees its type.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", contentType.c_str());
+  if (contentType.starts_with("text/html")) {
+    soup_message_headers_replace(headers, "Content-Security-Policy", contentSecurityPolicy(*owned).c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_request_finish_with_response(request, response);
 }
 
 }  // namespace
+
+bool isAppAddress(const char* uri) {
+  return uri != nullptr && g_str_has_prefix(uri, (std::string(APP_ORIGIN) + "/").c_str());
+}
 
 void registerAssetScheme(WebKitWebContext* context) {
   webkit_web_context_register_uri_scheme(context, APP_SCHEME, serve, nullptr, nullptr);

@@ -3,7 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "asset_scheme.h"
+#include "base64.h"
 #include "bridge_script.h"
+#include "json_depth.h"
 #include "main_thread.h"
 
 namespace quarlon {
@@ -14,44 +17,18 @@ using bridge::CommandResult;
 using bridge::Json;
 using Answer = std::function<void(CommandResult)>;
 
-/** JSON text for the page; invalid UTF-8 in a value is replaced rather than failing the answer. */
-std::string toJsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// Deeper messages are refused before parsing; the page's own messages nest a few levels.
+constexpr std::size_t MAX_MESSAGE_DEPTH = 64;
 
-struct ReplyDeleter {
-  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
-};
-
-/** One page message's answer; keeps the reply and its script context alive until used. */
-Answer answerTo(WebKitScriptMessageReply* reply, JSCContext* context) {
-  auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply), ReplyDeleter{});
-  auto heldContext = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(context)), g_object_unref);
-  return [held, heldContext](CommandResult result) {
-    if (result) {
-      g_autoptr(JSCValue) text = jsc_value_new_string(heldContext.get(), toJsonText(*result).c_str());
-      webkit_script_message_reply_return_value(held.get(), text);
-    } else {
-      webkit_script_message_reply_return_error_message(held.get(), result.error().c_str());
-    }
-  };
-}
-
-/** Transport callbacks come from the transport thread; answers go out on the main thread. */
+/**
+ * Transport callbacks come from the transport thread; answers go out on the main thread.
+ * Both copies of `fn` may be released on either thread: it carries plain data only.
+ */
 template <class T>
 std::function<void(T)> onMain(std::function<void(T)> fn) {
   return [fn = std::move(fn)](T value) mutable {
     runOnMainThread([fn, value = std::move(value)]() mutable { fn(std::move(value)); });
   };
-}
-
-std::string base64(const std::string& bytes) {
-  g_autofree gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-  return encoded;
-}
-
-std::string unbase64(const std::string& text) {
-  gsize length = 0;
-  g_autofree guchar* decoded = g_base64_decode(text.c_str(), &length);
-  return std::string(reinterpret_cast<const char*>(decoded), length);
 }
 
 std::expected<http::Request, std::string> decodeRequest(const Json& json) {
@@ -63,7 +40,13 @@ std::expected<http::Request, std::string> decodeRequest(const Json& json) {
       request.headers.emplace_back(pair.at(0).get<std::string>(), pair.at(1).get<std::string>());
     }
     const auto& body = json.at("bodyBase64");
-    if (!body.is_null()) request.body = unbase64(body.get<std::string>());
+    if (!body.is_null()) {
+      auto bytes = devices::decodeBase64(body.get<std::string>());
+      if (!bytes) return std::unexpected("Ungültiger Anfrageinhalt: " + bytes.error());
+      request.body = std::move(*bytes);
+    }
+    request.timeoutMs = json.value("timeoutMs", std::uint64_t{0});
+    request.maxBytes = json.value("maxBytes", std::uint64_t{0});
     return request;
   } catch (const Json::exception&) {
     return std::unexpected("Ungültige HTTP-Anfrage");
@@ -72,8 +55,9 @@ std::expected<http::Request, std::string> decodeRequest(const Json& json) {
 
 }  // namespace
 
-Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispatcher, http::Transport& transport)
-    : window_(window), view_(view), dispatcher_(dispatcher), transport_(transport) {
+Bridge::Bridge(GtkWindow* window, WebKitWebView* view, std::string pageKey, bridge::Dispatcher& dispatcher,
+               http::Transport& transport)
+    : window_(window), view_(view), pageKey_(std::move(pageKey)), dispatcher_(dispatcher), transport_(transport) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, BRIDGE_HANDLER_NAME, nullptr);
   messages_ = SignalConnection(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
@@ -81,15 +65,20 @@ Bridge::Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispa
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
   auto* bridge = static_cast<Bridge*>(self);
-  Answer answer = answerTo(reply, jsc_value_get_context(value));
-  if (!bridge->fromOwnApplication()) {
-    answer(std::unexpected("Kein Zugriff"));
+  Answer answer = PendingReplies::keep(bridge->replies_, reply, jsc_value_get_context(value));
+  // Every message of the injected object is one JSON text; nothing else is even read.
+  g_autofree gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+  if (text == nullptr || !jsonNestingWithin(text, MAX_MESSAGE_DEPTH)) {
+    answer(std::unexpected("Ungültige Nachricht"));
     return TRUE;
   }
-  g_autofree gchar* text = jsc_value_to_string(value);
-  Json message = Json::parse(text ? text : "", nullptr, false);
+  Json message = Json::parse(text, nullptr, false);
   if (!message.is_object()) {
     answer(std::unexpected("Ungültige Nachricht"));
+    return TRUE;
+  }
+  if (!bridge->fromOwnApplication(message)) {
+    answer(std::unexpected("Kein Zugriff"));
     return TRUE;
   }
   try {
@@ -100,9 +89,13 @@ gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
-bool Bridge::fromOwnApplication() const {
+bool Bridge::fromOwnApplication(const Json& message) const {
+  // The message handler exists in every frame; only the injected object in the app's
+  // main frame knows the page key.
+  const auto key = message.find("key");
+  if (key == message.end() || !key->is_string() || key->get_ref<const std::string&>() != pageKey_) return false;
   const gchar* uri = webkit_web_view_get_uri(view_);
-  return uri != nullptr && g_str_has_prefix(uri, (std::string(APP_ORIGIN) + "/").c_str());
+  return isAppAddress(uri);
 }
 
 void Bridge::handle(const Json& message, Answer answer) {
@@ -182,12 +175,13 @@ void Bridge::handleHttp(const Json& message, Answer answer) {
                                                        {"bodyId", head->bodyId}});
                                          }));
   } else if (op == "readChunk") {
-    transport_.readChunk(id("bodyId"), onMain<std::expected<http::Chunk, std::string>>(
-                                           [answer](std::expected<http::Chunk, std::string> chunk) {
-                                             if (!chunk) return answer(std::unexpected(chunk.error()));
-                                             // The last byte flags the final chunk.
-                                             answer(Json(base64(chunk->data + char(chunk->final ? 1 : 0))));
-                                           }));
+    transport_.readChunk(
+        id("bodyId"),
+        onMain<std::expected<http::Chunk, std::string>>([answer](std::expected<http::Chunk, std::string> chunk) {
+          if (!chunk) return answer(std::unexpected(chunk.error()));
+          // The last byte flags the final chunk.
+          answer(Json(devices::encodeBase64(chunk->data + char(chunk->final ? 1 : 0))));
+        }));
   } else if (op == "cancelRequest") {
     transport_.cancelRequest(id("requestId"));
     answer(Json(nullptr));
@@ -200,8 +194,8 @@ void Bridge::handleHttp(const Json& message, Answer answer) {
 }
 
 void Bridge::deliverToChannel(std::uint64_t channelId, const Json& value) {
-  const std::string script =
-      "window.__QUARLON__.__deliver(" + std::to_string(channelId) + "," + toJsonText(value) + ");";
+  const std::string script = "window.__QUARLON__.__deliver(" + std::to_string(channelId) + "," +
+                             value.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -4,21 +4,22 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 #include "dispatcher.h"
 #include "http_transport.h"
+#include "pending_replies.h"
 #include "signal_connection.h"
 #include "update_service.h"
 
 namespace quarlon {
 
-/** Page URLs the bridge answers; anything else the web view shows gets no access. */
-inline constexpr const char* APP_ORIGIN = "quarlon://app";
-
 class Bridge {
  public:
-  Bridge(GtkWindow* window, WebKitWebView* view, bridge::Dispatcher& dispatcher, http::Transport& transport);
+  /** `pageKey` is the secret the injected object sends with every message (see bridgeScript). */
+  Bridge(GtkWindow* window, WebKitWebView* view, std::string pageKey, bridge::Dispatcher& dispatcher,
+         http::Transport& transport);
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
 
@@ -36,15 +37,17 @@ class Bridge {
   void handle(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
   void handleWindow(const std::string& op, std::function<void(bridge::CommandResult)> answer);
   void handleHttp(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
-  bool fromOwnApplication() const;
+  bool fromOwnApplication(const bridge::Json& message) const;
 
   GtkWindow* window_;
   WebKitWebView* view_;
+  std::string pageKey_;
   bridge::Dispatcher& dispatcher_;
   http::Transport& transport_;
   std::function<void()> firstAnswer_;
   UpdateService* updates_ = nullptr;
-  SignalConnection messages_;
+  std::shared_ptr<PendingReplies> replies_ = std::make_shared<PendingReplies>();
+  SignalConnection messages_;  // declared last: no message arrives once the table is gone
 };
 
 }  // namespace quarlon

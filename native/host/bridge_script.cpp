@@ -1,6 +1,10 @@
 #include "bridge_script.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace quarlon {
 
@@ -12,10 +16,17 @@ namespace {
 constexpr std::string_view SCRIPT = R"JS(
 (() => {
   if (window.__QUARLON__) return;
+  // Taken before the page's scripts run. The key proves to the host that a message comes
+  // from this object in the app's main frame: other frames can reach the handler, but
+  // never this closure.
   const handler = window.webkit.messageHandlers.quarlon;
+  const postMessage = handler.postMessage.bind(handler);
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const key = __KEY__;
   const post = (message) =>
-    handler.postMessage(JSON.stringify(message)).then(
-      (answer) => JSON.parse(answer),
+    postMessage(stringify({ ...message, key })).then(
+      (answer) => parse(answer),
       (error) => { throw typeof error === "string" ? error : (error && error.message) || String(error); });
 
   const channels = new Map();
@@ -76,11 +87,26 @@ constexpr std::string_view SCRIPT = R"JS(
 
 }  // namespace
 
-std::string bridgeScript(std::string_view version) {
+std::string bridgeScript(std::string_view version, std::string_view pageKey) {
   std::string script(SCRIPT);
-  const std::string_view placeholder = "__VERSION__";
-  script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(std::string(version)).dump());
+  const auto fill = [&](std::string_view placeholder, std::string_view value) {
+    script.replace(script.find(placeholder), placeholder.size(), nlohmann::json(std::string(value)).dump());
+  };
+  fill("__VERSION__", version);
+  fill("__KEY__", pageKey);
   return script;
+}
+
+std::string newPageKey() {
+  std::array<unsigned char, 16> bytes{};
+  if (getentropy(bytes.data(), bytes.size()) != 0) throw std::runtime_error("getentropy failed");
+  std::string key;
+  for (const unsigned char byte : bytes) {
+    constexpr std::string_view DIGITS = "0123456789abcdef";
+    key += DIGITS[byte >> 4];
+    key += DIGITS[byte & 0xf];
+  }
+  return key;
 }
 
 }  // namespace quarlon

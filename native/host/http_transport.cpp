@@ -23,6 +23,13 @@ constexpr std::string_view CANCELLED = "Request cancelled";
 constexpr std::size_t MAX_BUFFERED_BODY = 1 << 20;
 // Upper bound of one idle wait; commands and shutdown wake the thread earlier.
 constexpr int IDLE_WAIT_MS = 1000;
+// Safety net for every request, the event stream included (its server sends a keep-alive
+// every 15 s): a connection that carried less than a byte per second for a minute is dead.
+constexpr long LOW_SPEED_BYTES_PER_SECOND = 1;
+constexpr long LOW_SPEED_SECONDS = 60;
+// TCP keep-alive finds a peer that vanished without closing while nothing is sent.
+constexpr long KEEPALIVE_IDLE_SECONDS = 30;
+constexpr long KEEPALIVE_INTERVAL_SECONDS = 15;
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -86,6 +93,8 @@ struct Exchange {
   std::uint64_t bodyId = 0;
   std::string unread;
   bool paused = false;
+  std::uint64_t received = 0;  // body bytes so far, against request.maxBytes
+  bool tooLarge = false;
   bool finished = false;
   std::string failure;  // set when the transfer ended with an error
   ChunkCallback onChunk;
@@ -136,13 +145,29 @@ std::size_t onHeaderLine(char* data, std::size_t size, std::size_t count, void* 
 
 std::size_t onBodyBytes(char* data, std::size_t size, std::size_t count, void* user) {
   auto& exchange = *static_cast<Exchange*>(user);
+  const std::uint64_t limit = exchange.request.maxBytes;
+  if (limit != 0 && exchange.received + size * count > limit) {
+    exchange.tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
   if (exchange.unread.size() >= MAX_BUFFERED_BODY) {
     // curl keeps these bytes and hands them over again once the transfer resumes.
     exchange.paused = true;
     return CURL_WRITEFUNC_PAUSE;
   }
   exchange.unread.append(data, size * count);
+  exchange.received += size * count;
   return size * count;
+}
+
+std::string failureText(const Exchange& exchange, CURLcode result) {
+  if (exchange.tooLarge) {
+    return "Antwort zu groß: mehr als " + std::to_string(exchange.request.maxBytes) + " Bytes";
+  }
+  if (result == CURLE_OPERATION_TIMEDOUT) {
+    return std::string{TIMEOUT_ERROR_PREFIX} + ": Der Server hat nicht rechtzeitig geantwortet";
+  }
+  return exchange.errorText[0] ? exchange.errorText : curl_easy_strerror(result);
 }
 
 bool isSafeMethod(const std::string& method) { return method == "GET" || method == "HEAD" || method == "OPTIONS"; }
@@ -203,6 +228,12 @@ std::expected<std::unique_ptr<Exchange>, std::string> prepareExchange(std::uint6
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get()) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, exchange.get()) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutMs)) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, LOW_SPEED_BYTES_PER_SECOND) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, LOW_SPEED_SECONDS) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_TCP_KEEPIDLE, KEEPALIVE_IDLE_SECONDS) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_TCP_KEEPINTVL, KEEPALIVE_INTERVAL_SECONDS) == CURLE_OK;
   if (req.method == "HEAD") {
     ok = ok && curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
   } else if (withBody) {
@@ -280,7 +311,7 @@ struct Transport::Impl {
       const CURLcode result = message->data.result;
       exchange->finished = true;
       if (result != CURLE_OK)
-        exchange->failure = exchange->errorText[0] ? exchange->errorText : curl_easy_strerror(result);
+        exchange->failure = failureText(*exchange, result);
       else if (!exchange->headComplete)
         exchange->failure = "Antwort ohne Kopfzeilen";
       // Hands the connection back to the pool right away; the record stays until the

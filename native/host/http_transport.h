@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,12 +15,24 @@ namespace quarlon::http {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+/**
+ * One request as the page's `http.open` passes it: `method`, `url`, `headers` (pairs),
+ * `bodyBase64` (null: no body), and the bounds `timeoutMs` (whole exchange, from sending
+ * until the last body byte; 0 = none, for the event stream) and `maxBytes` (largest body
+ * accepted; 0 = no limit). A time-out fails with an error starting "Zeitüberschreitung",
+ * an oversized body with one starting "Antwort zu groß".
+ */
 struct Request {
   std::string method;
   std::string url;
   HeaderList headers;               // sent unchanged, Origin included
   std::optional<std::string> body;  // none: no request body
+  std::uint64_t timeoutMs = 0;
+  std::uint64_t maxBytes = 0;
 };
+
+/** Start of every time-out error, for callers that tell it apart from other failures. */
+inline constexpr std::string_view TIMEOUT_ERROR_PREFIX = "Zeitüberschreitung";
 
 struct ResponseHead {
   long status = 0;

@@ -117,7 +117,9 @@ int run(int argc, char** argv) {
   g_autoptr(GtkApplication) app = gtk_application_new(build::APP_ID, G_APPLICATION_NON_UNIQUE);
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
+  // Remote control of the window only in builds made for the desktop tests.
   host->automation = hasFlag(argc, argv, "--automation");
+  if (host->automation && !QUARLON_WEB_AUTOMATION) fail("--automation is not available in this build", EXIT_FAILURE);
   // Channel values reach the page through the window's bridge, while there is one.
   Host* hostPtr = host.get();
   const bridge::ChannelSink pushToChannel = [hostPtr](std::uint64_t channel, bridge::Json value) {

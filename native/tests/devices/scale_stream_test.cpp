@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "devices/pty_scale.h"
+#include "scale_detect.h"
 #include "scale_stream.h"
 #include "scale_stream_state.h"
 
@@ -226,6 +229,53 @@ TEST(ScaleStreamState, AfterShutdownNoStreamStarts) {
   streams.state.shutdown();
   EXPECT_TRUE(staysQuiet(streams.frames(0)));
   EXPECT_FALSE(streams.state.start(settingsFor(scale.port()), [](const ScaleFrame&) {}));
+}
+
+TEST(ScaleStreamState, TwoQuickStartsLeaveExactlyTheLaterStreamRunning) {
+  PtyScale scale;
+  scale.sendContinuously(deLine("1.234", "kg"));
+  std::vector<std::unique_ptr<Recorder<ScaleFrame>>> recorders;  // outlive the readers that fill them
+  ScaleStreamState state;
+  for (int round = 0; round < 4; ++round) {
+    auto& first = *recorders.emplace_back(std::make_unique<Recorder<ScaleFrame>>());
+    auto& second = *recorders.emplace_back(std::make_unique<Recorder<ScaleFrame>>());
+    std::expected<std::uint64_t, std::string> firstId, secondId;
+    {
+      std::jthread a([&] { firstId = state.start(settingsFor(scale.port()), [&](auto& f) { first.add(f); }); });
+      std::jthread b([&] { secondId = state.start(settingsFor(scale.port()), [&](auto& f) { second.add(f); }); });
+    }
+    ASSERT_TRUE(firstId && secondId);
+    auto& later = *firstId > *secondId ? first : second;
+    auto& earlier = *firstId > *secondId ? second : first;
+    EXPECT_TRUE(later.waitFor(2)) << "round " << round << ": the later stream runs";
+    EXPECT_TRUE(staysQuiet(earlier)) << "round " << round << ": the earlier stream has ended";
+    state.stop(std::nullopt);
+  }
+}
+
+// Detection opens every listed port at several speeds: a port that is no scale keeps
+// the line settings it had.
+TEST(SerialPort, ClosingRestoresTheLineSettingsItFound) {
+  PtyScale other;
+  const int fd = ::open(other.port().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(fd, &before), 0);
+  before.c_cflag = (before.c_cflag & ~CSIZE) | CS7 | PARENB;
+  ::cfsetispeed(&before, B4800);
+  ::cfsetospeed(&before, B4800);
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &before), 0);
+  ASSERT_EQ(::tcgetattr(fd, &before), 0);
+
+  const auto detected = detectScale({other.port()});
+  ASSERT_TRUE(detected) << detected.error();
+  termios after{};
+  ASSERT_EQ(::tcgetattr(fd, &after), 0);
+  ::close(fd);
+  EXPECT_EQ(::cfgetispeed(&after), B4800);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
 }  // namespace

@@ -491,5 +491,48 @@ TEST_F(HttpTransportTest, AMutationIsNeverSentTwiceWhenItsConnectionDies) {
   }
 }
 
+// A peer that stops answering, before the head or in the middle of the body: the
+// request's own time limit ends it with an error the page can tell apart.
+TEST_F(HttpTransportTest, AStalledAnswerEndsWithATimeOutAtTheRequestsLimit) {
+  Request stalledHead = get("/silent");
+  stalledHead.timeoutMs = 300;
+  auto head = send(open(std::move(stalledHead)));
+  auto silent = server.accept();
+  ASSERT_TRUE(silent && silent->readRequest());
+  auto failure = head->next();
+  ASSERT_TRUE(failure);
+  ASSERT_FALSE(*failure);
+  EXPECT_THAT(failure->error(), ::testing::StartsWith(std::string{TIMEOUT_ERROR_PREFIX}));
+
+  Request stalledBody = get("/half");
+  stalledBody.timeoutMs = 500;
+  auto halfHead = send(open(std::move(stalledBody)));
+  auto half = server.accept();
+  ASSERT_TRUE(half && half->readRequest());
+  half->write("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+  const auto body = readAll(headOf(halfHead).bodyId);
+  ASSERT_FALSE(body);
+  EXPECT_THAT(body.error(), ::testing::StartsWith(std::string{TIMEOUT_ERROR_PREFIX}));
+}
+
+TEST_F(HttpTransportTest, ABodyAboveTheRequestsMaximumFailsAndOneAtItPasses) {
+  const std::string payload(4096, 'x');
+  for (const auto& [maxBytes, passes] : {std::pair{4096u, true}, std::pair{4095u, false}}) {
+    Request request = get("/big");
+    request.maxBytes = maxBytes;
+    auto head = send(open(std::move(request)));
+    auto connection = server.accept();
+    ASSERT_TRUE(connection && connection->readRequest());
+    connection->write(httpResponse(200, "OK", {}, payload));
+    const auto body = readAll(headOf(head).bodyId);
+    if (passes) {
+      EXPECT_EQ(body, payload);
+    } else {
+      ASSERT_FALSE(body) << "maxBytes " << maxBytes;
+      EXPECT_EQ(body.error(), "Antwort zu groß: mehr als 4095 Bytes");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quarlon::http
