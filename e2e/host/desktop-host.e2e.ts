@@ -127,7 +127,13 @@ describe("the HTTP transport", () => {
 
   it("carries a request to a loopback server and refuses one outside its scope", async () => {
     await withDesktop({}, async (session) => {
-      const result = await session.run<{ head: { status: number; statusText: string }; reply: string | undefined; body: string; refused: string }>(
+      const result = await session.run<{
+        head: { status: number; statusText: string };
+        reply: string | undefined;
+        body: string;
+        refused: string;
+        badBody: string;
+      }>(
         `const [url] = args;
         const http = window.__QUARLON__.http;
         const id = await http.open({ method: 'POST', url, headers: [['Origin', 'quarlon://app'], ['Content-Type', 'text/plain']],
@@ -141,18 +147,113 @@ describe("the HTTP transport", () => {
         }
         const refused = await http.open({ method: 'GET', url: 'http://example.com/', headers: [], bodyBase64: null })
           .then(() => 'opened', (e) => String(e));
+        const badBody = await http.open({ method: 'POST', url, headers: [], bodyBase64: 'Zm9v!' })
+          .then(() => 'opened', (e) => String(e));
         return { head: { status: head.status, statusText: head.statusText },
                  reply: head.headers.find(([n]) => n.toLowerCase() === 'x-reply')?.[1],
-                 body: decodeURIComponent(escape(bytes)), refused };`,
+                 body: decodeURIComponent(escape(bytes)), refused, badBody };`,
         `http://127.0.0.1:${port}/api/echo`,
       );
       expect(result.head).toEqual({ status: 201, statusText: "Created" });
       expect(result.reply).toBe("yes");
       expect(JSON.parse(result.body)).toEqual({ echoed: "Grüße" });
       expect(result.refused).not.toBe("opened");
+      // An invalid body is an error, never an empty body sent in its place.
+      expect(result.badBody).toMatch(/^Ungültiger Anfrageinhalt: /);
       expect(seen).toHaveLength(1);
       expect(seen[0]).toMatchObject({ method: "POST", body: "Grüße" });
       expect(seen[0].headers.origin).toBe("quarlon://app");
+    });
+  });
+});
+
+describe("the bridge belongs to the app's main frame", () => {
+  // A page of another origin: it tries the bridge itself and reports to whoever embeds it.
+  const PROBE = `<script>
+    const tell = (text) => parent.postMessage(text, "*");
+    tell("loaded " + location.protocol);
+    const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quarlon;
+    if (handler) handler.postMessage(JSON.stringify({ kind: "invoke", command: "secret_get", args: { key: "session-token" } }))
+      .then((value) => tell("answered " + value), (error) => tell("refused " + error));
+  </script>`;
+  let foreign: Server;
+  let foreignUrl = "";
+  let foreignHits = 0;
+  beforeAll(async () => {
+    foreign = createServer((req, res) => {
+      foreignHits += 1;
+      res.writeHead(200, { "content-type": req.url?.endsWith(".js") ? "text/javascript" : "text/html", "access-control-allow-origin": "*" });
+      res.end(req.url?.endsWith(".js") ? "window.__foreignScriptRan = true;" : PROBE);
+    });
+    await new Promise<void>((r) => foreign.listen(0, "127.0.0.1", r));
+    foreignUrl = `http://127.0.0.1:${(foreign.address() as { port: number }).port}`;
+  });
+  afterAll(() => new Promise<void>((r) => foreign.close(() => r())));
+
+  it("gives frames, foreign scripts and messages without the page key nothing", async () => {
+    await withDesktop({ keyring: true }, async (session) => {
+      const result = await session.run<{ heard: string[]; direct: string; foreignScript: boolean; fetched: string }>(
+        `const [foreignUrl, probe] = args;
+        const q = window.__QUARLON__;
+        await q.invoke('secret_set', { key: 'session-token', value: 'tok-secret' });
+        const heard = [];
+        window.addEventListener('message', (event) => heard.push(String(event.data)));
+        for (const src of ['data:text/html,' + encodeURIComponent(probe), foreignUrl + '/frame.html']) {
+          const frame = document.createElement('iframe');
+          frame.src = src;
+          document.body.append(frame);
+        }
+        const script = document.createElement('script');
+        script.src = foreignUrl + '/x.js';
+        document.head.append(script);
+        const fetched = await fetch(foreignUrl + '/api').then(() => 'fetched', (e) => 'blocked');
+        // The handler itself is reachable from any script; without the injected object's key it answers nothing.
+        const direct = await window.webkit.messageHandlers.quarlon
+          .postMessage(JSON.stringify({ kind: 'invoke', command: 'secret_get', args: { key: 'session-token' } }))
+          .then((v) => 'answered ' + v, (e) => "refused " + (e.message ?? e));
+        await new Promise((r) => setTimeout(r, 1500));
+        return { heard, direct, foreignScript: window.__foreignScriptRan === true, fetched };`,
+        foreignUrl,
+        PROBE,
+      );
+      expect(result.heard.filter((text) => text.includes("tok-secret"))).toEqual([]);
+      expect(result.direct).toBe("refused Kein Zugriff");
+      expect(result.foreignScript).toBe(false);
+      expect(result.fetched).toBe("blocked");
+      expect(foreignHits).toBe(0);
+      // The app itself still reads it.
+      expect(await session.run(`return await window.__QUARLON__.invoke('secret_get', { key: 'session-token' });`)).toBe("tok-secret");
+    });
+  });
+
+  it("keeps the window on the app: foreign addresses, files and new windows open nowhere", async () => {
+    await withDesktop({}, async (session) => {
+      for (const target of [`${foreignUrl}/page.html`, "file:///etc/hostname", "data:text/html,<p>x</p>"]) {
+        await session.run(`location.href = args[0]; return true;`, target);
+        await new Promise((r) => setTimeout(r, 700));
+        expect(await session.url()).toBe("quarlon://app/index.html");
+      }
+      const opened = await session.run(`return window.open(args[0]) === null;`, `${foreignUrl}/popup.html`);
+      expect(opened).toBe(true);
+      expect(foreignHits).toBe(0);
+      // A reload is a navigation inside the app and still works.
+      await session.run(`setTimeout(() => location.reload(), 0); return true;`);
+      await session.waitUntil("the app after a reload", `return document.readyState === 'complete' && !!window.__QUARLON__;`);
+      expect(await session.url()).toBe("quarlon://app/index.html");
+    });
+  });
+
+  it("refuses a message nested a million deep and keeps answering", async () => {
+    await withDesktop({}, async (session) => {
+      const answers = await session.run<string[]>(`
+        const deep = '['.repeat(1000000) + ']'.repeat(1000000);
+        const post = (text) => window.webkit.messageHandlers.quarlon.postMessage(text).then((v) => 'answered ' + v, (e) => "refused " + (e.message ?? e));
+        return [
+          await post(deep),
+          await post('{"kind":"invoke","command":"get_api_base_url","args":{"a":' + deep + '}}'),
+          await window.__QUARLON__.invoke('get_api_base_url').then(() => 'still answering'),
+        ];`);
+      expect(answers).toEqual(["refused Ungültige Nachricht", "refused Ungültige Nachricht", "still answering"]);
     });
   });
 });

@@ -9,7 +9,10 @@ export interface DesktopOptions {
   display: string;
   /** Extra environment of the program (WMS_API_BASE_URL, ...). */
   env?: Record<string, string | undefined>;
-  /** Run inside a private session bus with an unlocked keyring. */
+  /**
+   * The program always runs with its own HOME, XDG folders and session bus; `keyring` puts an
+   * unlocked private keyring on that bus, otherwise no Secret Service runs there at all.
+   */
   keyring?: boolean;
   executable?: string;
 }
@@ -27,9 +30,8 @@ export class DesktopSession {
     const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: options.display, ...options.env };
     for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
     const driverArgs = [`--port=${port}`, "--host=127.0.0.1"];
-    const driver = options.keyring
-      ? startProcess(WITH_KEYRING, ["WebKitWebDriver", ...driverArgs], { env })
-      : startProcess("WebKitWebDriver", driverArgs, { env });
+    const store = options.keyring ? [] : ["--no-secret-service"];
+    const driver = startProcess(WITH_KEYRING, [...store, "WebKitWebDriver", ...driverArgs], { env });
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitFor("WebKitWebDriver", async () => ((await fetch(`${base}/status`)).ok ? true : undefined));
