@@ -79,11 +79,13 @@ describe("booking journal", () => {
     expect(await page.textContent(".reverse-dialog p")).toBe("Umlagerung UM-2027-0153 — 3 Positionen");
 
     await page.click(".modal-foot button:text-is('Zurücknehmen')");
-    await page.waitForSelector(".toast-message:text-is('Bitte einen Grund angeben.')");
+    await page.waitForSelector(".reverse-dialog .field-error:text-is('Bitte einen Grund angeben.')");
+    expect(await page.getAttribute(".reverse-reason", "aria-invalid")).toBe("true");
     expect(await page.isVisible(".reverse-dialog")).toBe(true);
 
+    // Enter in the field books like the button.
     await page.fill(".reverse-reason", "falscher Zielplatz gescannt");
-    await page.click(".modal-foot button:text-is('Zurücknehmen')");
+    await page.press(".reverse-reason", "Enter");
     await page.waitForSelector(".toast-message:text-is('Umlagerung UM-2027-0153 zurückgenommen.')");
     await page.waitForSelector(".reverse-dialog", { state: "detached" });
 

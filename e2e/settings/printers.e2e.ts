@@ -124,3 +124,33 @@ describe("reprinting a location label in browser mode", () => {
     await expect.poll(toastMessages).toContain("Drucken nur in der Desktop-App möglich.");
   });
 });
+
+describe("profile cards side by side", () => {
+  // Each card's copies field lies inside its card: a click where the field's spin buttons sat
+  // (its right end) and the arrow key change that card's copies and no other card's.
+  it.each([
+    { width: 1320, height: 900 },
+    { width: 980, height: 640 },
+  ])("changes only the copies of the card whose field is clicked at $width px", async (size) => {
+    await page.setViewportSize(size);
+    await openPrinterView();
+    const copiesOf = async () =>
+      Object.fromEntries(Object.entries((await storedProfiles()) ?? {}).map(([role, profile]) => [role, (profile as { copies: number }).copies]));
+    for (const role of ["label", "return", "slip"]) {
+      const field = page.locator(`${card(role)} .copies-field input`);
+      // In the middle of the window, clear of the browser-mode notice in the corner.
+      await field.evaluate((element) => element.scrollIntoView({ block: "center" }));
+      const box = (await field.boundingBox())!;
+      const cardBox = (await page.locator(card(role)).boundingBox())!;
+      expect(box.y + box.height).toBeLessThanOrEqual(cardBox.y + cardBox.height);
+      expect(box.x + box.width).toBeLessThanOrEqual(cardBox.x + cardBox.width);
+      const before = await copiesOf();
+      await page.mouse.click(box.x + box.width - 6, box.y + box.height / 2);
+      await page.keyboard.press("ArrowUp");
+      await page.keyboard.press("Tab");
+      const after = await copiesOf();
+      expect(after[role]).toBe((before[role] ?? 1) + 1);
+      for (const other of ["label", "return", "slip"].filter((name) => name !== role)) expect(after[other] ?? 1).toBe(before[other] ?? 1);
+    }
+  });
+});
