@@ -46,7 +46,7 @@ async function printTestPage(role: string, printer: string): Promise<void> {
     `const texts = [...document.querySelectorAll('.toast-message')].map((toast) => toast.textContent);
      return texts.some((text) => text.includes(${JSON.stringify(printer)})) && texts;`,
   );
-  expect(toasts).toContain(`Testseite an „${printer}" gesendet.`);
+  expect(toasts).toContain(`Testseite an „${printer}“ gesendet.`);
 }
 
 /** The bytes the queue's device received, once the job has finished. */

@@ -56,7 +56,7 @@ describe("journal dialog", () => {
     expect(row("mov:m4").querySelector(".journal-meta")?.textContent).toMatch(/^unbekannt · /);
     expect([...document.querySelectorAll(".journal-reverse")]).toHaveLength(2);
     expect(document.querySelector(".journal-hint")?.textContent).toBe(
-      '„Rückgängig" bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.',
+      '„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.',
     );
   });
 
@@ -87,7 +87,7 @@ describe("journal dialog", () => {
     [
       "none of 20 is mine",
       Array.from({ length: 20 }, (_, i) => ({ movementId: `m${i}`, actorUserId: ADMIN })),
-      'Keine eigenen Buchungen im Ausschnitt — „Nur meine" abwählen.',
+      'Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.',
     ],
     ["nothing booked", [], "Noch keine Buchungen."],
   ])("empty state: %s", async (_name, entries, text) => {

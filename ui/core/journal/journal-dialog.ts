@@ -22,7 +22,7 @@ export interface JournalScope {
   role: string;
 }
 
-const HINT_MAY_REVERSE = '„Rückgängig" bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.';
+const HINT_MAY_REVERSE = '„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.';
 const HINT_MAY_NOT_REVERSE = "Zurücknehmen kann nur ein Inhaber oder Admin. Fehlbuchung? Bitte als Problem melden.";
 
 export function openJournalDialog(scope: JournalScope, server: JournalServer = API_JOURNAL): ModalHandle {

@@ -89,7 +89,7 @@ export function announceUpdate(button: HTMLButtonElement | null, offer: UpdateOf
     button.classList.add("has-update");
     button.textContent = `● Update v${offer.version}`;
   }
-  toast(`Update v${offer.version} verfügbar — installieren, wenn es gerade passt (Button „Update" links).`, {
+  toast(`Update v${offer.version} verfügbar — installieren, wenn es gerade passt (Button „Update“ links).`, {
     type: "ok",
     title: "Update verfügbar",
     timeout: UPDATE_TOAST_MS,

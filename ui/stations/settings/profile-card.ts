@@ -124,5 +124,5 @@ async function printTestPage(role: string, insideHost: boolean): Promise<void> {
   }
   if (profile.format === "zpl") await printRaw(profile.printer, zplToBase64(TEST_PAGE_ZPL));
   else await printPdfSilent(profile.printer, testPagePdfBase64(), buildPdfPrintSettings(profile));
-  toast(`Testseite an „${profile.printer}" gesendet.`);
+  toast(`Testseite an „${profile.printer}“ gesendet.`);
 }

@@ -75,14 +75,14 @@ export function reprintCard(life: Lifetime): HTMLElement {
     }
     const profile = getStationProfile("label");
     if (!profile.printer || profile.format !== "zpl") {
-      toast('Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel" einen Drucker mit Format ZPL wählen.', { type: "warn" });
+      toast('Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen.', { type: "warn" });
       return;
     }
     const zpl = allSides
       ? boxSideLabelsZpl({ code, size: profile.size })
       : locationLabelZpl({ kind: kindSelect.value, code, size: profile.size, copies: countInput.value });
     await printRaw(profile.printer, zplToBase64(zpl));
-    toast(`${allSides ? "4 Box-Etiketten" : "Etikett"} ${code} an „${profile.printer}" gesendet.`);
+    toast(`${allSides ? "4 Box-Etiketten" : "Etikett"} ${code} an „${profile.printer}“ gesendet.`);
   }
 
   refresh();
