@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { ApiError } from "../api/error.js";
 import { closeAllModals } from "../kit/index.js";
 import { KEY_2FA, KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
-import { doLogout, switchTenantInApp } from "./session-changes.js";
+import { doLogout, LOGOUT_LOCAL_ONLY_MESSAGE, switchTenantInApp } from "./session-changes.js";
 import { createTestStation, DEMO, NORD, settle, toastTexts, unauthorized, USER } from "./session.fixture.js";
 import { TENANT_BOUND_DEVICE_KEYS } from "./tenant-reset.js";
 import { TENANT_SWITCH_SIGNAL_KEY } from "./tenant-switch-signal.js";
@@ -75,22 +75,19 @@ describe("session changes in the shell", () => {
 });
 
 describe("a failed session change is reconciled with the server", () => {
-  it("a failed sign-out while the server keeps the tenant returns to a fresh previous view; the token stays", async () => {
+  it.each([
+    ["an unreachable server", new ApiError("Netzwerkfehler: offline", 0, "NETWORK")],
+    ["a server error", new ApiError("HTTP 500", 500)],
+    ["a time-out", new ApiError("Zeitüberschreitung", 0, "OUTCOME_UNKNOWN")],
+  ])("a sign-out the server does not confirm (%s) still ends the session at the station and says so", async (_case, error) => {
     const { server, log, credentials, rt } = station;
-    server.fault("signOut", { error: new ApiError("Netzwerkfehler: offline", 0, "NETWORK") });
+    server.fault("signOut", { error });
     await expect(doLogout(rt)).resolves.toEqual({ started: true, completed: false, recovered: true });
-    expect(log).toEqual([
-      "shell:leave:logout:null",
-      "shell:quiesce:Abmeldung läuft …",
-      "server:signOut",
-      "server:meTenant",
-      "shell:restore",
-      "events:start",
-      'shell:navigate:inbound:{"skipLeaveGuard":true,"allowSessionTransition":true}',
-    ]);
-    expect(toastTexts()).toEqual(["Abmeldung fehlgeschlagen: Netzwerkfehler: offline"]);
-    expect(credentials.get(KEY_TOKEN)).toBe("session-token");
-    expect(rt.session.user).toEqual(USER);
+    expect(log).toEqual(["shell:leave:logout:null", "shell:quiesce:Abmeldung läuft …", "server:signOut", "shell:restore", "shell:hide"]);
+    expect(station.stage()).toBe("login");
+    expect([...credentials.keys()]).toEqual([KEY_BASE]);
+    expect(rt.session.user).toBeNull();
+    expect(toastTexts()).toEqual([`Abmeldung fehlgeschlagen: ${LOGOUT_LOCAL_ONLY_MESSAGE}`]);
   });
 
   it("a refused tenant change leaves the session in its tenant with the server's error", async () => {
@@ -119,15 +116,6 @@ describe("a failed session change is reconciled with the server", () => {
     for (const key of TENANT_BOUND_DEVICE_KEYS) expect(device.has(key)).toBe(false);
   });
 
-  it("a failed sign-out while the server moved to another tenant resets and reloads", async () => {
-    const { server, rt } = station;
-    server.fault("signOut", { error: new ApiError("HTTP 500", 500) });
-    server.current = NORD.id;
-    await doLogout(rt);
-    expect(station.log.at(-1)).toBe("reload");
-    expect(toastTexts()).toEqual(["Sitzungskontext hat sich serverseitig geändert; App wird sicher neu initialisiert …"]);
-  });
-
   it.each([
     [
       "an unreachable server",
@@ -150,10 +138,9 @@ describe("a failed session change is reconciled with the server", () => {
     expect(toastTexts()).toEqual(toasts);
   });
 
-  it("a rejected token while reconciling ends the session locally and deletes the tokens", async () => {
+  it("a sign-out whose token the server already rejects ends the session locally without a warning", async () => {
     const { server, rt, log, credentials } = station;
     server.fault("signOut", { error: unauthorized() });
-    server.fault("meTenant", { error: unauthorized() });
     await expect(doLogout(rt)).resolves.toMatchObject({ recovered: true });
     expect(log.slice(-2)).toEqual(["shell:restore", "shell:hide"]);
     expect(station.stage()).toBe("login");

@@ -3,6 +3,7 @@
 // the server says, so the station never continues in a tenant it cannot prove.
 import { errorToast, toast } from "../kit/index.js";
 import { ERROR_TOAST_TIMEOUT_MS } from "../kit/toast.js";
+import { toastAcrossReload } from "./reload-notice.js";
 import { parseAuthoritativeTenant, parseTenantSwitchResponse, type AuthoritativeTenant } from "./proofs.js";
 import { isUnauthorized, type SessionRuntime } from "./runtime.js";
 import { finishLocalLogout, RELOAD_TOAST_MS, reloadAuthoritativeTenant, signalTenantSwitch } from "./session-reset.js";
@@ -13,6 +14,9 @@ export const TENANT_CHANGE_FAILED_TITLE = "Mandantenwechsel fehlgeschlagen";
 export const LOGOUT_FAILED_TITLE = "Abmeldung fehlgeschlagen";
 export const SESSION_TENANT_UNPROVEN_MESSAGE = "meTenant lieferte keinen autoritativen Session-/Tenant-Kontext.";
 export const SESSION_CHANGED_MESSAGE = "Sitzungskontext hat sich serverseitig geändert; App wird sicher neu initialisiert …";
+export const LOGOUT_LOCAL_ONLY_MESSAGE =
+  "An dieser Station ist die Sitzung beendet. Der Server hat die Abmeldung nicht bestätigt – die Sitzung kann dort noch bestehen.";
+export const LOGOUT_NOTICE_TIMEOUT_MS = 10_000;
 
 export interface FailedTransition {
   /** Title of the error toasts. */
@@ -50,7 +54,7 @@ export async function switchTenantInApp(rt: SessionRuntime, tenant: Tenant): Pro
         rt.session.tenant = proven.tenant;
         signalTenantSwitch(rt, proven.tenantId);
         rt.tenantReset.resetTenantState();
-        toast(`Wechsle zu ${tenantName(proven.tenant)} …`, { type: "ok", timeout: RELOAD_TOAST_MS });
+        toastAcrossReload(`Wechsle zu ${tenantName(proven.tenant)} …`, { type: "ok", timeout: RELOAD_TOAST_MS });
         // The same token stays valid: the reloaded application resumes the session in the new tenant.
         rt.reload();
       },
@@ -61,14 +65,12 @@ export async function switchTenantInApp(rt: SessionRuntime, tenant: Tenant): Pro
   }
 }
 
-/** Logs out: the server revokes the session first, only then is it ended locally. */
+/**
+ * Logs out: the server revokes the session first, then it ends locally. When the server cannot
+ * confirm it, the session still ends at this station (tokens deleted): a shared station must
+ * never stay signed in for the next person, who is told that the server may still hold it.
+ */
 export async function doLogout(rt: SessionRuntime): Promise<LogoutResult> {
-  const failed: FailedTransition = {
-    title: LOGOUT_FAILED_TITLE,
-    kind: "logout",
-    previousTenantId: tenantIdOf(rt.session.tenant),
-    previousRoute: rt.shell.route,
-  };
   try {
     return await rt.transitions.run({
       kind: "logout",
@@ -76,12 +78,25 @@ export async function doLogout(rt: SessionRuntime): Promise<LogoutResult> {
       quiesce: () => rt.shell.quiesceCurrentView("Abmeldung läuft …"),
       work: () => rt.api.signOut(),
       onSuccess: () => finishLocalLogout(rt, { deleteTokens: false }),
-      onFailure: (error) => reconcileFailedSessionTransition(rt, error, failed),
+      onFailure: (error) => endSessionLocally(rt, error),
     });
   } catch (error) {
     const recovered = isHandled(error);
     if (!recovered) errorToast(error, LOGOUT_FAILED_TITLE);
     return { started: true, completed: false, recovered };
+  }
+}
+
+/** A rejected token means the server has already ended the session: nothing to warn about. */
+async function endSessionLocally(rt: SessionRuntime, error: unknown): Promise<void> {
+  try {
+    await finishLocalLogout(rt, { deleteTokens: true });
+    if (!isUnauthorized(error)) {
+      console.warn("session: sign-out not confirmed by the server:", error);
+      toast(LOGOUT_LOCAL_ONLY_MESSAGE, { type: "error", title: LOGOUT_FAILED_TITLE, timeout: LOGOUT_NOTICE_TIMEOUT_MS });
+    }
+  } finally {
+    markHandled(error);
   }
 }
 
@@ -125,7 +140,7 @@ async function askServer(rt: SessionRuntime, title: string): Promise<Authoritati
     if (isUnauthorized(failure)) {
       await finishLocalLogout(rt, { deleteTokens: true });
     } else {
-      toast(`${title}: Sitzungszustand nicht auflösbar`, { type: "error", timeout: ERROR_TOAST_TIMEOUT_MS });
+      toastAcrossReload(`${title}: Sitzungszustand nicht auflösbar`, { type: "error", timeout: ERROR_TOAST_TIMEOUT_MS });
       rt.reload();
     }
     return null;
@@ -133,7 +148,7 @@ async function askServer(rt: SessionRuntime, title: string): Promise<Authoritati
   try {
     return parseAuthoritativeTenant(answer);
   } catch {
-    errorToast(SESSION_TENANT_UNPROVEN_MESSAGE, title);
+    toastAcrossReload(SESSION_TENANT_UNPROVEN_MESSAGE, { type: "error", title, timeout: ERROR_TOAST_TIMEOUT_MS });
     rt.reload();
     return null;
   }

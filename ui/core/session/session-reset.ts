@@ -1,10 +1,10 @@
 // The two ways a session state that cannot continue is ended: locally back to the login card, or
 // by adopting what the server proved and reloading the application.
-import { toast } from "../kit/index.js";
 import type { SessionRuntime } from "./runtime.js";
 import { clearSessionState } from "./session-state.js";
 import { isRecord } from "../records.js";
 import { writeTenantSwitchSignal } from "./tenant-switch-signal.js";
+import { toastAcrossReload } from "./reload-notice.js";
 
 export const RELOAD_TOAST_MS = 1500;
 
@@ -26,7 +26,7 @@ export function reloadAuthoritativeTenant(rt: SessionRuntime, data: Record<strin
   rt.session.tenant = isRecord(data.currentTenant) ? data.currentTenant : null;
   rt.session.warehouse = null;
   rt.tenantReset.resetTenantState();
-  toast(message, { type: "ok", timeout: RELOAD_TOAST_MS });
+  toastAcrossReload(message, { type: "ok", timeout: RELOAD_TOAST_MS });
   rt.reload();
 }
 

@@ -5,6 +5,7 @@ import { toast } from "../kit/index.js";
 import { dispatchStationScan } from "../scanner/scan-events.js";
 import { afterAuth } from "./establish.js";
 import type { SessionRuntime } from "./runtime.js";
+import { showNoticesFromBeforeReload } from "./reload-notice.js";
 import { handleTenantSwitchSignal } from "./tenant-boundary.js";
 
 export const SCAN_TOAST_MS = 1200;
@@ -35,6 +36,7 @@ const quietly = (task: (() => Promise<unknown>) | undefined) => {
  */
 export async function startStation(rt: SessionRuntime, hooks: StartupHooks): Promise<void> {
   hooks.prepareShell?.();
+  showNoticesFromBeforeReload();
 
   rt.deviceStore.subscribe((key, value) => void handleTenantSwitchSignal(rt, key, value));
 
