@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readVariantPosition } from "../../../../core/stock/logic/stock-records.js";
+import { readVariantPosition } from "../../../core/stock/logic/stock-records.js";
 import { lineStockOf, orderSingleCoveringWarehouse, orderStockVerdict, setComponentWants, type LineStock } from "./order-stock-verdict.js";
 import { FAILED_STOCK_INFO, stockInfoFromPositions, type StockInfo } from "./stock-info.js";
 

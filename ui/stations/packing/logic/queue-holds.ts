@@ -1,6 +1,6 @@
 // Holds and skip counts as the queue shows them, the order lookup of the scan card, and the rule
 // of the hold dialog.
-import { isRecord } from "../../../../core/records.js";
+import { isRecord } from "../../../core/records.js";
 import type { OrderHold, QueueFact } from "./queue-fact.js";
 
 export interface HoldReason {

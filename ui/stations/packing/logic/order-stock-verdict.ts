@@ -1,7 +1,7 @@
 // Whether an order can be packed here, judged only on evidence: a line without a stock figure is
 // not judged, and a missing figure never turns into a red alarm. The route bin rides along.
-import { orderRouteBin } from "../../../../core/stock/logic/shippable-stock.js";
-import type { StockVerdictLevel } from "../queue/queue-fact.js";
+import { orderRouteBin } from "../../../core/stock/logic/shippable-stock.js";
+import type { StockVerdictLevel } from "./queue-fact.js";
 import type { StockInfo, WarehouseStock } from "./stock-info.js";
 
 export interface LineStock {

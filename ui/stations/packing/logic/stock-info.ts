@@ -1,7 +1,7 @@
 // What the packing table knows about one variant's stock, from one positions request over all
 // warehouses: its bins here, the shippable quantity here, and which other warehouses hold it.
-import { isAvailableState, normalizeBinCode, type VariantPosition } from "../../../../core/stock/logic/stock-records.js";
-import { shippableOnHand } from "../../../../core/stock/logic/shippable-stock.js";
+import { isAvailableState, normalizeBinCode, type VariantPosition } from "../../../core/stock/logic/stock-records.js";
+import { shippableOnHand } from "../../../core/stock/logic/shippable-stock.js";
 
 /** Bins listed by name; beyond these a "+{n}". */
 export const SHOWN_BINS = 4;
