@@ -22,10 +22,11 @@ export function makeMinisignKey(folder: string, name: string): TestKey {
   return { secretKey, publicKey: readFileSync(publicKeyFile, "utf8") };
 }
 
-/** The .minisig text of a file. */
-export function signFile(key: TestKey, file: string): string {
+/** The .minisig text of a file, signed as the release of `version` (the trusted comment names it). */
+export function signFile(key: TestKey, file: string, version: string): string {
   const signature = `${file}.minisig`;
-  execFileSync("minisign", ["-S", "-s", key.secretKey, "-m", file, "-x", signature], { stdio: "ignore" });
+  const trustedComment = `file:quarlon_wms version:${version}`;
+  execFileSync("minisign", ["-S", "-s", key.secretKey, "-m", file, "-x", signature, "-t", trustedComment], { stdio: "ignore" });
   return readFileSync(signature, "utf8");
 }
 

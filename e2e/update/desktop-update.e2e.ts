@@ -49,7 +49,7 @@ function publishRelease(version: string, signed: Buffer, served: Buffer, key: Te
   const signedFile = join(folder, "signed-package");
   writeFileSync(signedFile, signed);
   const packageName = `quarlon_wms-${version}`;
-  publish(releaseFolder, releases.fileUrl(packageName), { version, packageName, packageBytes: served, signature: signFile(key, signedFile) });
+  publish(releaseFolder, releases.fileUrl(packageName), { version, packageName, packageBytes: served, signature: signFile(key, signedFile, version) });
 }
 
 const reportedVersion = () => execFileSync(installed, ["--version"], { encoding: "utf8" }).trim();

@@ -3,7 +3,9 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace quarlon::devices {
 
@@ -47,11 +49,47 @@ class Options {
   int count_ = 0;
 };
 
-Connection connectToServer() {
-  constexpr int TIMEOUT_MS = 30000;
-  return Connection(
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, TIMEOUT_MS, nullptr));
-}
+/**
+ * Bounds every wait of one call to the print server: libcups asks between waits
+ * whether to go on, and the answer is no once the time limit is over or the program ends.
+ */
+class ServerWait {
+ public:
+  explicit ServerWait(const PrintLimits& limits)
+      : limits_(limits), deadline_(Clock::now() + limits.timeouts.printServer) {}
+
+  Connection connect() {
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 static_cast<int>(std::max<std::int64_t>(remaining.count(), 1)), nullptr));
+    if (!http && Clock::now() >= deadline_) expired_ = true;
+    // Asked again after every quarter second without an answer.
+    if (http) httpSetTimeout(http.get(), 0.25, &ServerWait::keepWaiting, this);
+    return http;
+  }
+
+  /** The error of a call that was cut short; none when it was not. */
+  std::optional<std::string> cutShort() const {
+    if (stopped_) return STOPPED_BY_PROGRAM_END;
+    if (expired_) return "Druckserver antwortet nicht (" + timeoutText(limits_.timeouts.printServer) + ").";
+    return std::nullopt;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  static int keepWaiting(http_t*, void* self) {
+    auto* wait = static_cast<ServerWait*>(self);
+    wait->stopped_ = wait->stopped_ || wait->limits_.stop.stop_requested();
+    wait->expired_ = wait->expired_ || Clock::now() >= wait->deadline_;
+    return wait->stopped_ || wait->expired_ ? 0 : 1;
+  }
+
+  const PrintLimits& limits_;
+  Clock::time_point deadline_;
+  bool expired_ = false;
+  bool stopped_ = false;
+};
 
 const char* optionValue(const cups_dest_t& dest, const char* name) {
   const char* value = cupsGetOption(name, dest.num_options, dest.options);
@@ -63,18 +101,20 @@ const char* optionValue(const cups_dest_t& dest, const char* name) {
 bool isQueue(const cups_dest_t& dest) { return dest.instance == nullptr; }
 
 /** A connection to CUPS if `printer` names one of its queues exactly; none otherwise. */
-std::expected<Connection, std::string> connectToDestination(const std::string& printer) {
-  auto http = connectToServer();
+std::expected<Connection, std::string> connectToDestination(const std::string& printer, ServerWait& wait) {
+  auto http = wait.connect();
   if (http) {
     const Destinations destinations(http.get());
     for (const auto& dest : destinations.all()) {
       if (isQueue(dest) && printer == dest.name) return http;
     }
   }
+  if (auto error = wait.cutShort()) return std::unexpected(*error);
   return std::unexpected("Drucker nicht gefunden: " + printer);
 }
 
-std::string lastCupsError() { return cupsLastErrorString(); }
+/** Why the last call failed: the cut-short reason when there is one, else libcups' own text. */
+std::string lastCupsError(const ServerWait& wait) { return wait.cutShort().value_or(cupsLastErrorString()); }
 
 bool isSuccess(ipp_status_t status) { return status <= IPP_STATUS_OK_CONFLICTING; }
 
@@ -94,11 +134,15 @@ std::string_view printerStateWord(std::string_view state, std::string_view reaso
   return "UNKNOWN";
 }
 
-std::vector<PrinterInfo> listPrinters() {
+std::expected<std::vector<PrinterInfo>, std::string> listPrinters(const PrintLimits& limits) {
   std::vector<PrinterInfo> printers;
-  const auto http = connectToServer();
+  ServerWait wait(limits);
+  const auto http = wait.connect();
+  if (auto error = wait.cutShort()) return std::unexpected(*error);
   if (!http) return printers;
   const Destinations destinations(http.get());
+  // A server that stops answering looks like one without printers to libcups.
+  if (auto error = wait.cutShort()) return std::unexpected(*error);
   for (const auto& dest : destinations.all()) {
     if (!isQueue(dest)) continue;
     printers.push_back(
@@ -109,17 +153,18 @@ std::vector<PrinterInfo> listPrinters() {
 }
 
 std::expected<void, std::string> submitRawJob(const std::string& printer, std::string_view title,
-                                              std::string_view bytes) {
-  auto http = connectToDestination(printer);
+                                              std::string_view bytes, const PrintLimits& limits) {
+  ServerWait wait(limits);
+  auto http = connectToDestination(printer, wait);
   if (!http) return std::unexpected(http.error());
   const JobOption rawFormat{"document-format", CUPS_FORMAT_RAW};
   const Options options(std::span(&rawFormat, 1));
   const std::string jobTitle(title);
 
   const int jobId = cupsCreateJob(http->get(), printer.c_str(), jobTitle.c_str(), options.count(), options.get());
-  if (jobId == 0) return std::unexpected(lastCupsError());
+  if (jobId == 0) return std::unexpected(lastCupsError(wait));
   const auto refused = [&]() -> std::expected<void, std::string> {
-    const std::string error = lastCupsError();  // before cancelling overwrites it
+    const std::string error = lastCupsError(wait);  // before cancelling overwrites it
     cupsCancelJob2(http->get(), printer.c_str(), jobId, 0);
     return std::unexpected(error);
   };
@@ -135,13 +180,15 @@ std::expected<void, std::string> submitRawJob(const std::string& printer, std::s
 }
 
 std::expected<void, std::string> submitFileJob(const std::string& printer, std::string_view title,
-                                               const std::string& path, std::span<const JobOption> options) {
-  auto http = connectToDestination(printer);
+                                               const std::string& path, std::span<const JobOption> options,
+                                               const PrintLimits& limits) {
+  ServerWait wait(limits);
+  auto http = connectToDestination(printer, wait);
   if (!http) return std::unexpected(http.error());
   const Options jobOptions(options);
   const int jobId = cupsPrintFile2(http->get(), printer.c_str(), path.c_str(), std::string(title).c_str(),
                                    jobOptions.count(), jobOptions.get());
-  if (jobId == 0) return std::unexpected(lastCupsError());
+  if (jobId == 0) return std::unexpected(lastCupsError(wait));
   return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The CUPS client: destinations and job submission. The server is the one libcups
-// is configured for (CUPS_SERVER, client.conf).
+// is configured for (CUPS_SERVER, client.conf). Every call waits for the server at
+// most the print-server time limit and fails with "Druckserver antwortet nicht
+// (Zeitüberschreitung nach N s)." when it is over.
 #include <expected>
 #include <span>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "pdf_print_settings.h"
+#include "print_limits.h"
 
 namespace quarlon::devices {
 
@@ -22,7 +25,7 @@ struct PrinterInfo {
 std::string_view printerStateWord(std::string_view state, std::string_view reasons);
 
 /** Every destination in the order CUPS enumerates them; empty when there are none or CUPS is unreachable. */
-std::vector<PrinterInfo> listPrinters();
+std::expected<std::vector<PrinterInfo>, std::string> listPrinters(const PrintLimits& limits);
 
 /**
  * Looks `printer` up by its exact name (CUPS itself ignores letter case), then
@@ -30,10 +33,11 @@ std::vector<PrinterInfo> listPrinters();
  * Fails with "Drucker nicht gefunden: …" or the printing system's own error text.
  */
 std::expected<void, std::string> submitRawJob(const std::string& printer, std::string_view title,
-                                              std::string_view bytes);
+                                              std::string_view bytes, const PrintLimits& limits);
 
 /** As submitRawJob, for the file at `path` with the given job options. */
 std::expected<void, std::string> submitFileJob(const std::string& printer, std::string_view title,
-                                               const std::string& path, std::span<const JobOption> options);
+                                               const std::string& path, std::span<const JobOption> options,
+                                               const PrintLimits& limits);
 
 }  // namespace quarlon::devices

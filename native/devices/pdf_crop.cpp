@@ -1,14 +1,15 @@
 #include "pdf_crop.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <ranges>
 #include <vector>
 
 #include "ascii_text.h"
+#include "bounded_program.h"
 
 namespace quarlon::devices {
 
@@ -17,35 +18,35 @@ namespace {
 constexpr std::string_view HI_RES_PREFIX = "%%HiResBoundingBox:";
 constexpr double MARGIN_PT = 6;
 
-struct ProgramRun {
-  bool succeeded = false;
-  std::string standardOutput;
-  std::string standardError;
-};
-
-/** Ghostscript's output as text: invalid UTF-8 replaced. */
-std::string validUtf8(const gchar* bytes) {
-  if (bytes == nullptr) return {};
-  g_autofree gchar* valid = g_utf8_make_valid(bytes, -1);
-  return valid;
+/** Ghostscript's text for a run that ended badly; `purpose` names the run ("Rand-Erkennung", ...). */
+std::string failureText(const ProgramFailure& failure, std::string_view purpose, const PrintLimits& limits) {
+  switch (failure.kind) {
+    case ProgramFailure::Kind::NotStarted:
+      return "Ghostscript für " + std::string(purpose) + " nicht verfügbar: " + failure.reason;
+    case ProgramFailure::Kind::TimedOut:
+      return std::string(purpose) + " abgebrochen (" + timeoutText(limits.timeouts.ghostscript) + ").";
+    case ProgramFailure::Kind::Stopped: break;
+  }
+  return STOPPED_BY_PROGRAM_END;
 }
 
-/** Runs "gs" from the search path with `arguments`; fails with the reason it could not be started. */
-std::expected<ProgramRun, std::string> runGhostscript(const std::vector<std::string>& arguments) {
-  std::vector<gchar*> argv{const_cast<gchar*>("gs")};
-  for (const auto& argument : arguments) argv.push_back(const_cast<gchar*>(argument.c_str()));
-  argv.push_back(nullptr);
+/** "gs" from the search path, with the options every run shares: quiet, batch, no file access beyond its own. */
+std::expected<ProgramRun, std::string> runGhostscript(std::vector<std::string> arguments, std::string_view purpose,
+                                                      const std::string& folder, const PrintLimits& limits) {
+  arguments.insert(arguments.begin(), {"gs", "-dSAFER", "-q", "-dNOPAUSE", "-dBATCH"});
+  auto run = runBounded(arguments, folder, {.timeLimit = limits.timeouts.ghostscript, .stop = limits.stop});
+  if (!run) return std::unexpected(failureText(run.error(), purpose, limits));
+  return std::move(*run);
+}
 
-  g_autofree gchar* standardOutput = nullptr;
-  g_autofree gchar* standardError = nullptr;
-  gint waitStatus = 0;
-  g_autoptr(GError) error = nullptr;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &standardOutput,
-                    &standardError, &waitStatus, &error)) {
-    return std::unexpected(std::string(error->message));
-  }
-  return ProgramRun{g_spawn_check_wait_status(waitStatus, nullptr) != FALSE, validUtf8(standardOutput),
-                    validUtf8(standardError)};
+/** The document's first bytes name its kind; anything else would be run as PostScript. */
+bool startsAsPdf(const std::string& path) {
+  char head[5] = {};
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  const std::size_t read = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return std::string_view(head, read) == "%PDF-";
 }
 
 std::optional<double> parseNumber(std::string_view text) {
@@ -109,9 +110,15 @@ std::string cropBoxText(const BoundingBox& box) {
   return text;
 }
 
-std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath, const std::string& outputPath) {
-  const auto measured = runGhostscript({"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", inputPath});
-  if (!measured) return std::unexpected("Ghostscript für Rand-Erkennung nicht verfügbar: " + measured.error());
+std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath, const std::string& outputPath,
+                                                   const PrintLimits& limits) {
+  if (!startsAsPdf(inputPath)) return std::unexpected("PDF-Zuschnitt abgelehnt: die Daten sind kein PDF.");
+  // Ghostscript runs in the output's folder: paths must not depend on where this program runs.
+  const auto input = std::filesystem::absolute(inputPath).string();
+  const auto output = std::filesystem::absolute(outputPath);
+  const std::string folder = output.parent_path().string();
+  const auto measured = runGhostscript({"-sDEVICE=bbox", input}, "Rand-Erkennung", folder, limits);
+  if (!measured) return std::unexpected(measured.error());
   if (!measured->succeeded) {
     return std::unexpected("Rand-Erkennung fehlgeschlagen: " + trimmedText(measured->standardError));
   }
@@ -119,10 +126,10 @@ std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath,
   const auto box = firstHiResBoundingBox(measured->standardOutput + "\n" + measured->standardError);
   if (!box) return std::unexpected("Kein bedruckter PDF-Bereich erkannt.");
 
-  const auto rewritten =
-      runGhostscript({"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-sOutputFile=" + outputPath, "-c",
-                      "[/CropBox [" + cropBoxText(*box) + "] /PAGES pdfmark", "-f", inputPath});
-  if (!rewritten) return std::unexpected("Ghostscript für PDF-Zuschnitt nicht verfügbar: " + rewritten.error());
+  const auto rewritten = runGhostscript({"-sDEVICE=pdfwrite", "-sOutputFile=" + output.string(), "-c",
+                                         "[/CropBox [" + cropBoxText(*box) + "] /PAGES pdfmark", "-f", input},
+                                        "PDF-Zuschnitt", folder, limits);
+  if (!rewritten) return std::unexpected(rewritten.error());
   if (!rewritten->succeeded) {
     return std::unexpected("PDF-Zuschnitt fehlgeschlagen: " + trimmedText(rewritten->standardError));
   }

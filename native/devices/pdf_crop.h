@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "print_limits.h"
+
 namespace quarlon::devices {
 
 /** A box in PostScript points: lower left (x0, y0), upper right (x1, y1). */
@@ -26,7 +28,13 @@ std::optional<BoundingBox> firstHiResBoundingBox(std::string_view ghostscriptOut
  */
 std::string cropBoxText(const BoundingBox& box);
 
-/** Writes `outputPath`: the PDF at `inputPath` with every page cropped to the first page's printed area. */
-std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath, const std::string& outputPath);
+/**
+ * Writes `outputPath`: the PDF at `inputPath` with every page cropped to the first page's
+ * printed area. Only a document that starts as a PDF ("%PDF-") reaches Ghostscript,
+ * which runs with -dSAFER inside the folder of `outputPath` (its working and temporary
+ * folder, and the only place it writes to) and within the Ghostscript time limit.
+ */
+std::expected<void, std::string> cropPdfWhitespace(const std::string& inputPath, const std::string& outputPath,
+                                                   const PrintLimits& limits);
 
 }  // namespace quarlon::devices

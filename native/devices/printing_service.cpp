@@ -1,7 +1,5 @@
 #include "printing_service.h"
 
-#include <optional>
-
 #include "base64.h"
 #include "cups_printing.h"
 #include "pdf_crop.h"
@@ -19,34 +17,32 @@ std::expected<std::string, std::string> decodePrintData(std::string_view dataBas
 
 }  // namespace
 
-std::expected<void, std::string> printRaw(const std::string& printer, std::string_view dataBase64) {
+std::expected<void, std::string> printRaw(const std::string& printer, std::string_view dataBase64,
+                                          const PrintLimits& limits) {
   const auto bytes = decodePrintData(dataBase64);
   if (!bytes) return std::unexpected(bytes.error());
-  return submitRawJob(printer, RAW_JOB_TITLE, *bytes);
+  return submitRawJob(printer, RAW_JOB_TITLE, *bytes, limits);
 }
 
 std::expected<void, std::string> printPdfSilent(const std::string& printer, std::string_view dataBase64,
-                                                const PdfPrintSettings& settings) {
+                                                const PdfPrintSettings& settings, const PrintLimits& limits) {
   const auto bytes = decodePrintData(dataBase64);
   if (!bytes) return std::unexpected(bytes.error());
 
-  auto pdf = TemporaryFile::create("wms-print-XXXXXX.pdf");
-  if (!pdf) return std::unexpected("Temp-PDF konnte nicht angelegt werden: " + pdf.error());
-  if (auto written = pdf->writeAndClose(*bytes); !written) {
+  // One private folder holds the document and the crop, and is all Ghostscript may write to.
+  const auto folder = createTemporaryDirectory("wms-print-XXXXXX");
+  if (!folder) return std::unexpected("Temp-Verzeichnis für den PDF-Druck: " + folder.error());
+  const std::string pdf = folder->path() + "/label.pdf";
+  if (auto written = writePrivateFile(pdf, *bytes); !written) {
     return std::unexpected("Temp-PDF konnte nicht geschrieben werden: " + written.error());
   }
-
-  std::string printedPath = pdf->path();
-  std::optional<ScopedRemoval> cropDirectory;
+  std::string printedPath = pdf;
   if (settings.cropWhitespace) {
-    auto directory = createTemporaryDirectory("wms-print-crop-XXXXXX");
-    if (!directory) return std::unexpected("Temp-Verzeichnis für PDF-Zuschnitt: " + directory.error());
-    cropDirectory.emplace(std::move(*directory));
-    printedPath = cropDirectory->path() + "/label-cropped.pdf";
+    printedPath = folder->path() + "/label-cropped.pdf";
     // A failed crop fails the job: the uncropped page is never printed instead.
-    if (auto cropped = cropPdfWhitespace(pdf->path(), printedPath); !cropped) return cropped;
+    if (auto cropped = cropPdfWhitespace(pdf, printedPath, limits); !cropped) return cropped;
   }
-  return submitFileJob(printer, PDF_JOB_TITLE, printedPath, cupsPdfProperties(settings));
+  return submitFileJob(printer, PDF_JOB_TITLE, printedPath, cupsPdfProperties(settings), limits);
 }
 
 }  // namespace quarlon::devices

@@ -1,5 +1,5 @@
 #pragma once
-// Temporary files and directories that are removed on every path out of a scope.
+// Temporary directories that are removed, with what is in them, on every path out of a scope.
 #include <expected>
 #include <string>
 #include <string_view>
@@ -21,27 +21,8 @@ class ScopedRemoval {
   std::string path_;
 };
 
-/** A new private file in the system's temporary directory; "XXXXXX" in `pattern` becomes random characters. */
-class TemporaryFile {
- public:
-  /** Fails with GLib's reason. */
-  static std::expected<TemporaryFile, std::string> create(const char* pattern);
-
-  TemporaryFile(TemporaryFile&& other) noexcept
-      : removal_(std::move(other.removal_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
-  TemporaryFile& operator=(TemporaryFile&&) = delete;
-  ~TemporaryFile();
-
-  /** Writes all of `bytes` and closes the file; fails with the system's reason. */
-  std::expected<void, std::string> writeAndClose(std::string_view bytes);
-  const std::string& path() const { return removal_.path(); }
-
- private:
-  TemporaryFile(std::string path, int descriptor) : removal_(std::move(path)), descriptor_(descriptor) {}
-
-  ScopedRemoval removal_;
-  int descriptor_;
-};
+/** Writes `bytes` as a new file only the user can read; fails with GLib's reason. */
+std::expected<void, std::string> writePrivateFile(const std::string& path, std::string_view bytes);
 
 /** A new private directory in the system's temporary directory; fails with GLib's reason. */
 std::expected<ScopedRemoval, std::string> createTemporaryDirectory(const char* pattern);

@@ -60,6 +60,9 @@ WebKitWebContext* AppWindow::createWebContext(bool automation) {
 AppWindow::AppWindow(GtkApplication* app, const AppConfig& config, bridge::Dispatcher& dispatcher,
                      http::Transport& transport, bool automation)
     : startUri_(config.startUri) {
+  // The engine draws its own controls (select popups, scroll bars, context menus) with the GTK
+  // theme: its dark variant matches the station's dark pages.
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
   window_ = GTK_WINDOW(gtk_application_window_new(app));
   gtk_window_set_title(window_, config.title.c_str());
   gtk_window_set_decorated(window_, FALSE);

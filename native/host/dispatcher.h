@@ -1,18 +1,21 @@
 #pragma once
 // The command bridge's dispatcher: exact, case-sensitive names; arguments decoded
 // before a command runs; synchronous commands on the calling (main) thread,
-// asynchronous ones on GLib's worker pool with the answer back on the main context.
+// asynchronous ones as worker jobs with the answer back on the main thread.
 #include <concepts>
 #include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include "command_args.h"
+#include "print_limits.h"
+#include "worker_jobs.h"
 
 namespace quarlon::scale {
 class ScaleStreamState;
@@ -59,6 +62,10 @@ struct CommandContext {
   ChannelSink pushToChannel;
   /** The scale commands' managed state; shared, so a command still on the worker pool keeps it alive. */
   std::shared_ptr<scale::ScaleStreamState> scaleStreams;
+  /** How long the print commands wait for the print server and for Ghostscript. */
+  devices::PrintTimeouts printTimeouts{};
+  /** Requested when the program ends; set by the dispatcher from its worker jobs. */
+  std::stop_token stop{};
 };
 
 enum class Mode { Sync, Async };
@@ -74,7 +81,11 @@ using Reply = std::function<void(CommandResult)>;
 
 class Dispatcher {
  public:
-  Dispatcher(std::span<const Command> table, CommandContext context) : table_(table), context_(std::move(context)) {}
+  /** Asynchronous commands run as `workers` jobs and see their stop token. */
+  Dispatcher(std::span<const Command> table, CommandContext context, WorkerJobs& workers)
+      : table_(table), context_(std::move(context)), workers_(workers) {
+    context_.stop = workers.stopToken();
+  }
 
   /**
    * Answers exactly once through `reply`: at once for unknown names, argument
@@ -86,6 +97,7 @@ class Dispatcher {
  private:
   std::span<const Command> table_;
   CommandContext context_;
+  WorkerJobs& workers_;
 };
 
 /** Shorthand for a command without arguments. */

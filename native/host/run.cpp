@@ -23,6 +23,7 @@
 #include "signal_connection.h"
 #include "update_service.h"
 #include "version_stamp.h"
+#include "worker_jobs.h"
 
 namespace quarlon {
 
@@ -59,6 +60,8 @@ std::expected<AppContext, std::string> buildContextOnStartupThread() {
 
 /** Everything that lives from start-up to the end of the process. */
 struct Host {
+  // Declared first: the commands and the updater hand their work to it.
+  WorkerJobs workers;
   http::Transport transport;
   std::shared_ptr<scale::ScaleStreamState> scaleStreams;
   std::optional<bridge::Dispatcher> dispatcher;
@@ -129,9 +132,9 @@ int run(int argc, char** argv) {
   };
   // 3. The updater from its build settings, then the process restart: closing the window
   //    ends the event loop, and the program starts again once everything is torn down.
-  auto updater = updaterFromBuildSettings();
+  auto updater = updaterFromBuildSettings(host->workers.stopToken());
   if (!updater) fail(("running the application failed: " + updater.error()).c_str(), EXIT_FAILURE);
-  host->updates.emplace(std::move(*updater), pushToChannel, [hostPtr, app] {
+  host->updates.emplace(std::move(*updater), host->workers, pushToChannel, [hostPtr, app] {
     hostPtr->restartRequested = true;
     if (GtkWindow* window = gtk_application_get_active_window(app)) gtk_window_close(window);
   });
@@ -139,7 +142,8 @@ int run(int argc, char** argv) {
   host->scaleStreams = std::make_shared<scale::ScaleStreamState>();
   // 5. The dispatcher.
   host->dispatcher.emplace(commandTable(),
-                           bridge::CommandContext{.pushToChannel = pushToChannel, .scaleStreams = host->scaleStreams});
+                           bridge::CommandContext{.pushToChannel = pushToChannel, .scaleStreams = host->scaleStreams},
+                           host->workers);
   // 6. The application context, built on its own thread with a large stack.
   auto context = buildContextOnStartupThread();
   if (!context) {
@@ -152,6 +156,9 @@ int run(int argc, char** argv) {
   // 7. Run on the main thread until the window is closed. Options are ours, not GApplication's.
   char* programOnly[] = {argv[0], nullptr};
   const int status = g_application_run(G_APPLICATION(app), 1, programOnly);
+  // Running print jobs, Ghostscript and downloads are cut short and waited for: nothing
+  // the window started outlives it, and no temporary file is left behind.
+  host->workers.stopAndWait();
   if (status != 0) fail("running the application failed", status);
   if (host->restartRequested) {
     host.reset();

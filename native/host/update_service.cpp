@@ -1,10 +1,9 @@
 #include "update_service.h"
 
+#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "build_config.h"
-#include "main_thread.h"
 #include "process_restart.h"
 #include "version_stamp.h"
 
@@ -51,42 +50,44 @@ Json eventJson(const update::DownloadEvent& event) {
       event);
 }
 
-/** Runs `work` off the main thread and answers with its result on the main thread. */
-void inBackground(std::function<CommandResult()> work, UpdateService::Answer answer) {
-  std::thread([work = std::move(work), answer = std::move(answer)]() mutable {
-    runOnMainThread([answer, result = work()]() mutable { answer(std::move(result)); });
-  }).detach();
-}
+/** The manifest is small and quick; a package may take minutes on a slow line. */
+constexpr std::chrono::seconds MANIFEST_TIME_LIMIT{30};
+constexpr std::uint64_t MANIFEST_MAX_BYTES = 1 << 20;
 
 }  // namespace
 
-std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSettings() {
+std::expected<std::shared_ptr<update::Updater>, std::string> updaterFromBuildSettings(std::stop_token stop) {
   const std::string manifestUrl = setting(build::UPDATE_MANIFEST_URL, "QUARLON_TEST_UPDATE_MANIFEST_URL");
   if (!update::isHttpsUrl(manifestUrl)) return std::unexpected("the update manifest URL must be https: " + manifestUrl);
   const auto key = update::parsePublicKey(setting(build::UPDATE_PUBLIC_KEY, "QUARLON_TEST_UPDATE_PUBLIC_KEY"));
   if (!key) return std::unexpected("the update public key is unusable: " + key.error());
-  const update::DownloadOptions options{.caFile = setting("", "QUARLON_TEST_UPDATE_CA_FILE")};
-  return std::make_shared<update::Updater>(
-      update::UpdaterConfig{.manifestUrl = manifestUrl,
-                            .publicKey = *key,
-                            .runningVersion = std::string(update::runningVersion()),
-                            .executable = ownExecutable(),
-                            .fetch = [options](const std::string& url, const update::DownloadEvents& onEvent) {
-                              return update::download(url, options, onEvent);
-                            }});
+  const update::DownloadOptions packageOptions{.caFile = setting("", "QUARLON_TEST_UPDATE_CA_FILE"), .stop = stop};
+  update::DownloadOptions manifestOptions = packageOptions;
+  manifestOptions.maxBytes = MANIFEST_MAX_BYTES;
+  manifestOptions.timeLimit = MANIFEST_TIME_LIMIT;
+  return std::make_shared<update::Updater>(update::UpdaterConfig{
+      .manifestUrl = manifestUrl,
+      .publicKey = *key,
+      .runningVersion = std::string(update::runningVersion()),
+      .executable = ownExecutable(),
+      .fetchManifest = [manifestOptions](const std::string& url) { return update::downloadText(url, manifestOptions); },
+      .fetchPackage =
+          [packageOptions](const std::string& url, int descriptor, const update::DownloadEvents& onEvent) {
+            return update::downloadToFile(url, descriptor, packageOptions, onEvent);
+          }});
 }
 
 void UpdateService::handle(const Json& message, Answer answer) {
   const std::string op = message.value("op", "");
   if (op == "check") {
-    inBackground([updater = updater_] { return toCommandResult(updater->check(), offerJson); }, std::move(answer));
+    workers_.run([updater = updater_] { return toCommandResult(updater->check(), offerJson); }, std::move(answer));
   } else if (op == "downloadAndInstall") {
     const bridge::Args args(op, message);
     const auto rid = args.required<std::uint64_t>("rid");
     if (!rid) return answer(std::unexpected(MISSING_RID_ERROR));
     const auto channel = args.required<bridge::ChannelRef>("channel");
     if (!channel) return answer(std::unexpected("Ungültige Nachricht"));
-    inBackground(
+    workers_.run(
         [updater = updater_, push = push_, rid = *rid, channelId = channel->id] {
           return toCommandResult(updater->downloadAndInstall(
               rid, [&](const update::DownloadEvent& event) { push(channelId, eventJson(event)); }));

@@ -1,61 +1,56 @@
 #include "updater.h"
 
 #include "executable_install.h"
+#include "package_check.h"
 #include "version_order.h"
-#include "version_stamp.h"
 
 namespace quarlon::update {
 
-namespace {
-
-std::unexpected<std::string> refused(const std::string& why) { return std::unexpected("Update abgelehnt: " + why); }
-
-}  // namespace
-
 std::expected<std::optional<Offer>, std::string> Updater::check() {
-  auto manifest = config_.fetch(config_.manifestUrl, {});
+  auto manifest = config_.fetchManifest(config_.manifestUrl);
   if (!manifest) return std::unexpected(manifest.error());
   auto release = parseManifest(*manifest);
   if (!release) return std::unexpected(release.error());
-  std::lock_guard lock(mutex_);
-  pending_.reset();
-  ++lastRid_;
   if (!isStrictlyNewer(release->version, config_.runningVersion)) return std::nullopt;
-  pending_ = *release;
-  return Offer{.rid = lastRid_,
+  std::lock_guard lock(mutex_);
+  const std::uint64_t rid = ++lastRid_;
+  offers_[rid] = *release;
+  if (offers_.size() > KEPT_OFFERS) offers_.erase(offers_.begin());
+  return Offer{.rid = rid,
                .version = release->version,
                .currentVersion = config_.runningVersion,
                .date = release->date,
                .body = release->notes};
 }
 
-std::optional<Release> Updater::pendingRelease(std::uint64_t rid) {
+std::optional<Release> Updater::offeredRelease(std::uint64_t rid) {
   std::lock_guard lock(mutex_);
-  if (rid == 0 || rid != lastRid_) return std::nullopt;
-  return pending_;
+  const auto found = offers_.find(rid);
+  if (found == offers_.end()) return std::nullopt;
+  return found->second;
 }
 
 std::expected<void, std::string> Updater::downloadAndInstall(std::uint64_t rid, const DownloadEvents& onEvent) {
-  const auto release = pendingRelease(rid);
+  const auto release = offeredRelease(rid);
   if (!release) {
     return std::unexpected(
         "Update kann nicht installiert werden: unbekanntes Handle (rid). Bitte erneut nach Updates suchen.");
   }
   const auto signature = parseSignature(release->signature);
-  if (!signature) return refused(signature.error());
-  const auto package = config_.fetch(release->url, onEvent);
+  if (!signature) return std::unexpected("Update abgelehnt: " + signature.error());
+  auto staged = StagedExecutable::create(config_.executable);
+  if (!staged) return std::unexpected(staged.error());
+  if (auto fetched = config_.fetchPackage(release->url, staged->descriptor(), onEvent); !fetched) {
+    return std::unexpected(fetched.error());
+  }
+  const auto package = staged->contents();
   if (!package) return std::unexpected(package.error());
-  if (auto verified = verify(config_.publicKey, *signature, *package); !verified) return refused(verified.error());
-  // The manifest is not signed; only the version inside the signed package counts.
-  const auto packaged = stampedVersion(*package);
-  if (!packaged) return refused("das Paket trägt keine Versionsangabe");
-  if (*packaged != release->version) {
-    return refused("das Paket enthält Version " + *packaged + ", angeboten war " + release->version);
-  }
-  if (!isStrictlyNewer(*packaged, config_.runningVersion)) {
-    return refused("Version " + *packaged + " ist nicht neuer als die installierte " + config_.runningVersion);
-  }
-  return replaceExecutable(config_.executable, *package);
+  const PackageExpectation expected{.key = config_.publicKey,
+                                    .signature = *signature,
+                                    .offeredVersion = release->version,
+                                    .runningVersion = config_.runningVersion};
+  if (auto checked = checkPackage(*package, expected); !checked) return checked;
+  return staged->install();
 }
 
 }  // namespace quarlon::update

@@ -24,9 +24,10 @@ const std::array COMMANDS{
     commandWithoutArgs("auto_detect_scale", Mode::Async, scale::autoDetectScaleCommand),
     Command{"start_scale_stream", Mode::Async, scale::prepareStartScaleStream},
     Command{"stop_scale_stream", Mode::Async, scale::prepareStopScaleStream},
-    Command{"print_raw", Mode::Sync, devices::preparePrintRaw},
+    // The print server may be slow or silent: never waited for on the main thread.
+    Command{"print_raw", Mode::Async, devices::preparePrintRaw},
     Command{"print_pdf_silent", Mode::Async, devices::preparePrintPdfSilent},
-    commandWithoutArgs("list_printers", Mode::Sync, devices::listPrintersCommand),
+    Command{"list_printers", Mode::Async, devices::prepareListPrinters},
     Command{"save_label_file", Mode::Sync, devices::prepareSaveLabelFile},
     Command{"load_label_file", Mode::Sync, devices::prepareLoadLabelFile},
     commandWithoutArgs("list_label_files", Mode::Sync, devices::listLabelFilesCommand),

@@ -30,33 +30,47 @@ std::expected<PdfPrintSettings, std::string> decodePdfPrintSettings(const Args& 
   return settings;
 }
 
-CommandResult listPrintersCommand() {
-  Json printers = Json::array();
-  for (const auto& printer : listPrinters()) {
-    printers.push_back({{"name", printer.name}, {"is_default", printer.isDefault}, {"state", printer.state}});
-  }
-  return printers;
+namespace {
+
+PrintLimits limitsOf(const bridge::CommandContext& context) {
+  return PrintLimits{.timeouts = context.printTimeouts, .stop = context.stop};
 }
 
-std::expected<Job, std::string> preparePrintRaw(const Args& args, bridge::CommandContext&) {
+Json printersJson(const std::vector<PrinterInfo>& printers) {
+  Json list = Json::array();
+  for (const auto& printer : printers) {
+    list.push_back({{"name", printer.name}, {"is_default", printer.isDefault}, {"state", printer.state}});
+  }
+  return list;
+}
+
+}  // namespace
+
+std::expected<Job, std::string> prepareListPrinters(const Args&, bridge::CommandContext& context) {
+  return
+      [limits = limitsOf(context)]() -> CommandResult { return toCommandResult(listPrinters(limits), printersJson); };
+}
+
+std::expected<Job, std::string> preparePrintRaw(const Args& args, bridge::CommandContext& context) {
   auto printer = args.required<std::string>("printer");
   if (!printer) return std::unexpected(printer.error());
   auto data = args.required<std::string>("dataBase64");
   if (!data) return std::unexpected(data.error());
-  return [printer = std::move(*printer), data = std::move(*data)]() -> CommandResult {
-    return toCommandResult(printRaw(printer, data));
+  return [printer = std::move(*printer), data = std::move(*data), limits = limitsOf(context)]() -> CommandResult {
+    return toCommandResult(printRaw(printer, data, limits));
   };
 }
 
-std::expected<Job, std::string> preparePrintPdfSilent(const Args& args, bridge::CommandContext&) {
+std::expected<Job, std::string> preparePrintPdfSilent(const Args& args, bridge::CommandContext& context) {
   auto printer = args.required<std::string>("printer");
   if (!printer) return std::unexpected(printer.error());
   auto data = args.required<std::string>("dataBase64");
   if (!data) return std::unexpected(data.error());
   auto settings = decodePdfPrintSettings(args);
   if (!settings) return std::unexpected(settings.error());
-  return [printer = std::move(*printer), data = std::move(*data), settings = std::move(*settings)]() -> CommandResult {
-    return toCommandResult(printPdfSilent(printer, data, settings));
+  return [printer = std::move(*printer), data = std::move(*data), settings = std::move(*settings),
+          limits = limitsOf(context)]() -> CommandResult {
+    return toCommandResult(printPdfSilent(printer, data, settings, limits));
   };
 }
 

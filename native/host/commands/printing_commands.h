@@ -1,5 +1,7 @@
 #pragma once
 // Bridge commands of the printing service: list_printers, print_raw, print_pdf_silent.
+// Each one waits for the print server (and Ghostscript) on a worker, within the limits of
+// the command context.
 #include "dispatcher.h"
 #include "pdf_print_settings.h"
 
@@ -11,7 +13,7 @@ namespace quarlon::devices {
  */
 std::expected<PdfPrintSettings, std::string> decodePdfPrintSettings(const bridge::Args& args);
 
-bridge::CommandResult listPrintersCommand();
+std::expected<bridge::Job, std::string> prepareListPrinters(const bridge::Args& args, bridge::CommandContext&);
 std::expected<bridge::Job, std::string> preparePrintRaw(const bridge::Args& args, bridge::CommandContext&);
 std::expected<bridge::Job, std::string> preparePrintPdfSilent(const bridge::Args& args, bridge::CommandContext&);
 

@@ -2,14 +2,21 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "temporary_paths.h"
 #include "test_files.h"
 
 namespace quarlon::devices {
 namespace {
+
+std::size_t ghostscriptChildren() { return processesNamed("gs", getpid()).size(); }
 
 TEST(HiResBoundingBox, TakesTheFirstMatchingLineWhenItIsUsable) {
   const struct {
@@ -66,12 +73,27 @@ class GhostscriptCrop : public testing::Test {
     return path.string();
   }
   std::string output() const { return scratch_->path() + "/cropped.pdf"; }
+  std::string written(const char* name, const std::string& bytes) const {
+    const auto path = std::filesystem::path(scratch_->path()) / name;
+    writeBytes(path, bytes);
+    return path.string();
+  }
+  /** The scratch folder's entries other than the test's own inputs. */
+  std::vector<std::string> leftovers(std::initializer_list<std::string> inputs) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_->path())) {
+      const auto name = entry.path().filename().string();
+      if (std::ranges::find(inputs, name) == inputs.end()) names.push_back(name);
+    }
+    return names;
+  }
 
   std::optional<ScopedRemoval> scratch_;
+  PrintLimits limits_{.timeouts = {.ghostscript = std::chrono::seconds(20)}};
 };
 
 TEST_F(GhostscriptCrop, ALabelInTheCornerOfAnA4PageIsCroppedToItsBoxPlusSixPoints) {
-  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), output());
+  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), output(), limits_);
   ASSERT_TRUE(cropped) << cropped.error();
 
   // The label is the rectangle 30 700 180 800; Ghostscript measures it to a thousandth of a point.
@@ -84,23 +106,21 @@ TEST_F(GhostscriptCrop, ALabelInTheCornerOfAnA4PageIsCroppedToItsBoxPlusSixPoint
 }
 
 TEST_F(GhostscriptCrop, ABlankPageHasNoPrintedArea) {
-  const auto cropped = cropPdfWhitespace(input("blank-a4.pdf"), output());
+  const auto cropped = cropPdfWhitespace(input("blank-a4.pdf"), output(), limits_);
   ASSERT_FALSE(cropped);
   EXPECT_EQ(cropped.error(), "Kein bedruckter PDF-Bereich erkannt.");
   EXPECT_FALSE(std::filesystem::exists(output()));
 }
 
-TEST_F(GhostscriptCrop, AnUnreadableDocumentFailsTheMeasurementWithGhostscriptsErrorOutput) {
-  const auto path = std::filesystem::path(scratch_->path()) / "not-a.pdf";
-  writeBytes(path, "hello\n");
-  const auto cropped = cropPdfWhitespace(path.string(), output());
+TEST_F(GhostscriptCrop, ABrokenPdfHasNoPrintedArea) {
+  const auto cropped = cropPdfWhitespace(written("broken.pdf", "%PDF-1.4\nhello\n"), output(), limits_);
   ASSERT_FALSE(cropped);
-  EXPECT_TRUE(cropped.error().starts_with("Rand-Erkennung fehlgeschlagen: GPL Ghostscript")) << cropped.error();
-  EXPECT_NE(cropped.error().find("Unrecoverable error"), std::string::npos) << cropped.error();
+  EXPECT_EQ(cropped.error(), "Kein bedruckter PDF-Bereich erkannt.");
 }
 
 TEST_F(GhostscriptCrop, AFailedRewriteReportsGhostscriptsErrorOutput) {
-  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), scratch_->path() + "/missing/cropped.pdf");
+  std::filesystem::create_directory(output());  // a folder where the output file should go
+  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), output(), limits_);
   ASSERT_FALSE(cropped);
   EXPECT_TRUE(cropped.error().starts_with("PDF-Zuschnitt fehlgeschlagen: ")) << cropped.error();
   EXPECT_NE(cropped.error().find("Could not open the file"), std::string::npos) << cropped.error();
@@ -109,11 +129,80 @@ TEST_F(GhostscriptCrop, AFailedRewriteReportsGhostscriptsErrorOutput) {
 TEST_F(GhostscriptCrop, MissingGhostscriptIsReported) {
   const std::string path = g_getenv("PATH");
   g_setenv("PATH", scratch_->path().c_str(), TRUE);  // a folder without gs
-  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), output());
+  const auto cropped = cropPdfWhitespace(input("label-corner-a4.pdf"), output(), limits_);
   g_setenv("PATH", path.c_str(), TRUE);
   ASSERT_FALSE(cropped);
   EXPECT_TRUE(cropped.error().starts_with("Ghostscript für Rand-Erkennung nicht verfügbar: ")) << cropped.error();
   EXPECT_NE(cropped.error().find("gs"), std::string::npos) << cropped.error();
+}
+
+// Ghostscript runs PostScript programs as readily as PDFs: only a PDF may reach it.
+TEST_F(GhostscriptCrop, ADocumentThatIsNoPdfNeverReachesGhostscript) {
+  const std::string marker = scratch_->path() + "/written-by-postscript";
+  const std::string payloads[] = {
+      "{} loop\n",
+      "%!PS\n{} loop\n",
+      "%!PS\n(" + marker + ") (w) file (owned) writestring showpage\n",
+      " %PDF-1.4\n{} loop\n",
+  };
+  for (const auto& payload : payloads) {
+    const auto cropped = cropPdfWhitespace(written("payload.pdf", payload), output(), limits_);
+    ASSERT_FALSE(cropped) << payload;
+    EXPECT_EQ(cropped.error(), "PDF-Zuschnitt abgelehnt: die Daten sind kein PDF.") << payload;
+  }
+  EXPECT_EQ(leftovers({"payload.pdf"}), std::vector<std::string>{});
+}
+
+TEST_F(GhostscriptCrop, ADocumentThatKeepsGhostscriptBusyIsCutOffAtTheTimeLimit) {
+  const PrintLimits quick{.timeouts = {.ghostscript = std::chrono::seconds(1)}};
+  const auto cropped = cropPdfWhitespace(written("slow.pdf", slowPdf()), output(), quick);
+  ASSERT_FALSE(cropped);
+  EXPECT_EQ(cropped.error(), "Rand-Erkennung abgebrochen (Zeitüberschreitung nach 1 s).");
+  EXPECT_EQ(ghostscriptChildren(), 0u);
+  EXPECT_EQ(leftovers({"slow.pdf"}), std::vector<std::string>{});
+}
+
+TEST_F(GhostscriptCrop, TheProgramsEndStopsARunningCrop) {
+  std::stop_source programEnd;
+  const PrintLimits limits{.timeouts = {.ghostscript = std::chrono::seconds(120)}, .stop = programEnd.get_token()};
+  std::jthread ending([&] {
+    while (ghostscriptChildren() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    programEnd.request_stop();
+  });
+  const auto cropped = cropPdfWhitespace(written("slow.pdf", slowPdf()), output(), limits);
+  ASSERT_FALSE(cropped);
+  EXPECT_EQ(cropped.error(), "Abgebrochen: das Programm wird beendet.");
+  EXPECT_EQ(ghostscriptChildren(), 0u);
+}
+
+// Found running at full load long after the station was gone: Ghostscript must die with it.
+TEST_F(GhostscriptCrop, GhostscriptDiesWithAProgramThatIsKilledMidCrop) {
+  const std::string slow = written("slow.pdf", slowPdf());
+  const std::string cropped = output();
+  gchar* argv[] = {const_cast<gchar*>(QUARLON_CROP_HELPER), const_cast<gchar*>(slow.c_str()),
+                   const_cast<gchar*>(cropped.c_str()), nullptr};
+  GPid station = 0;
+  g_autoptr(GError) error = nullptr;
+  ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &station, &error))
+      << error->message;
+  std::vector<int> ghostscript;
+  for (int tries = 0; tries < 500 && ghostscript.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ghostscript = processesNamed("gs", station);
+  }
+  ASSERT_EQ(ghostscript.size(), 1u) << "the crop should be running";
+  kill(station, SIGKILL);
+  waitpid(station, nullptr, 0);
+  g_spawn_close_pid(station);
+
+  bool gone = false;
+  for (int tries = 0; tries < 500 && !gone; ++tries) {
+    const auto running = processesNamed("gs");
+    gone = std::ranges::find(running, ghostscript.front()) == running.end();
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(gone) << "Ghostscript " << ghostscript.front() << " outlived the program";
+  if (!gone) kill(ghostscript.front(), SIGKILL);
 }
 
 }  // namespace

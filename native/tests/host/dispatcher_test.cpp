@@ -36,7 +36,8 @@ struct Fixture {
                            return Json{{"port", "/dev/ttyUSB0"}};
                          }),
   };
-  Dispatcher dispatcher{table, CommandContext{}};
+  WorkerJobs workers;
+  Dispatcher dispatcher{table, CommandContext{}, workers};
 
   CommandResult call(std::string_view name, const char* args) {
     std::optional<CommandResult> answer;
@@ -79,6 +80,31 @@ TEST(Dispatcher, AsynchronousCommandRunsOffTheMainThreadAndAnswersOnIt) {
   Fixture f;
   EXPECT_EQ(f.call("auto_detect_scale", "{}").value()["port"], "/dev/ttyUSB0");
   EXPECT_NE(f.asyncThread, std::this_thread::get_id());
+}
+
+// At the program's end running work is told to stop and waited for; its answer is dropped.
+TEST(Dispatcher, TheProgramsEndStopsRunningWorkAndWaitsForIt) {
+  WorkerJobs workers;
+  std::atomic<bool> started = false;
+  std::atomic<bool> returned = false;
+  const Command table[] = {Command{"wait_for_end", Mode::Async,
+                                   [&](const Args&, CommandContext& context) -> std::expected<Job, std::string> {
+                                     return [&, stop = context.stop]() -> CommandResult {
+                                       started = true;
+                                       while (!stop.stop_requested()) std::this_thread::yield();
+                                       returned = true;
+                                       return Json("too late");
+                                     };
+                                   }}};
+  Dispatcher dispatcher{table, CommandContext{}, workers};
+  bool answered = false;
+  dispatcher.dispatch("wait_for_end", Json::object(), [&](CommandResult) { answered = true; });
+  while (!started) std::this_thread::yield();
+  workers.stopAndWait();
+  EXPECT_TRUE(returned);
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

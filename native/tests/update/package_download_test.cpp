@@ -1,12 +1,16 @@
 // The download against a loopback peer: progress events, short bodies, errors, https only.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <future>
 #include <thread>
 #include <vector>
 
 #include "host/loopback_server.h"
 #include "package_download.h"
+#include "update/update_fixtures.h"
 
 namespace quarlon::update {
 namespace {
@@ -35,12 +39,26 @@ struct Recorded {
 
 const DownloadOptions LOOPBACK{.httpsOnly = false};
 
+/** Downloads into a new file, as the updater does, and returns what the file holds. */
+std::expected<std::string, std::string> fetch(const std::string& url, const DownloadOptions& options,
+                                              const DownloadEvents& onEvent = {}) {
+  char path[] = "/tmp/quarlon-download-XXXXXX";
+  const int descriptor = mkstemp(path);
+  if (descriptor < 0) return std::unexpected("mkstemp");
+  auto done = downloadToFile(url, descriptor, options, onEvent);
+  close(descriptor);
+  std::string bytes = test::readFile(path);
+  unlink(path);
+  if (!done) return std::unexpected(done.error());
+  return bytes;
+}
+
 TEST(PackageDownload, ProgressEventsAddUpToThePackageSize) {
   LoopbackServer server;
   const std::string package(300'000, 'p');
   auto peer = serveOnce(server, test::httpResponse(200, "OK", {}, package));
   Recorded recorded;
-  const auto body = download(server.url("/p"), LOOPBACK, recorded.sink());
+  const auto body = fetch(server.url("/p"), LOOPBACK, recorded.sink());
   peer.join();
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(*body, package);
@@ -57,7 +75,7 @@ TEST(PackageDownload, WithoutALengthStartedCarriesZero) {
   LoopbackServer server;
   auto peer = serveOnce(server, test::chunkedHead(200, "OK", {}) + test::httpChunk("abc") + test::httpChunk(""));
   Recorded recorded;
-  const auto body = download(server.url("/p"), LOOPBACK, recorded.sink());
+  const auto body = fetch(server.url("/p"), LOOPBACK, recorded.sink());
   peer.join();
   ASSERT_TRUE(body) << body.error();
   EXPECT_EQ(std::get<DownloadStarted>(recorded.events.front()).contentLength, 0u);
@@ -80,16 +98,51 @@ TEST(PackageDownload, FailsWithoutFinishedForShortBodiesErrorsAndOversizedPackag
     Recorded recorded;
     DownloadOptions options = LOOPBACK;
     options.maxBytes = c.maxBytes;
-    const auto body = download(server.url("/p"), options, recorded.sink());
+    const auto body = fetch(server.url("/p"), options, recorded.sink());
     peer.join();
     EXPECT_FALSE(body) << c.name;
     for (const auto& event : recorded.events) EXPECT_FALSE(std::holds_alternative<DownloadFinished>(event)) << c.name;
   }
 }
 
+// A peer that sends a byte now and then never trips the stall guard: the overall limit ends it.
+TEST(PackageDownload, ATrickleEndsAtTheOverallTimeLimit) {
+  LoopbackServer server;
+  std::thread peer([&server] {
+    auto connection = server.accept();
+    if (!connection || !connection->readRequest()) return;
+    if (!connection->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+    for (int i = 0; i < 600 && connection->write("x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  DownloadOptions options = LOOPBACK;
+  options.timeLimit = std::chrono::seconds(1);
+  const auto body = fetch(server.url("/p"), options);
+  peer.join();
+  ASSERT_FALSE(body);
+  EXPECT_EQ(body.error(), "Download fehlgeschlagen: Zeitüberschreitung nach 1 s");
+}
+
+TEST(PackageDownload, TheProgramsEndStopsARunningDownload) {
+  LoopbackServer server;
+  std::stop_source programEnd;
+  std::thread peer([&] {
+    auto connection = server.accept();
+    if (!connection || !connection->readRequest()) return;
+    if (!connection->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nxyz")) return;
+    programEnd.request_stop();
+    for (int i = 0; i < 600 && connection->write("x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  DownloadOptions options = LOOPBACK;
+  options.stop = programEnd.get_token();
+  const auto body = fetch(server.url("/p"), options);
+  peer.join();
+  ASSERT_FALSE(body);
+  EXPECT_EQ(body.error(), "Download abgebrochen: das Programm wird beendet");
+}
+
 TEST(PackageDownload, RefusesPlainHttpUnlessATestAllowsIt) {
   LoopbackServer server;
-  const auto body = download(server.url("/p"), DownloadOptions{});
+  const auto body = downloadText(server.url("/p"), DownloadOptions{});
   ASSERT_FALSE(body);
   EXPECT_FALSE(server.hasWaitingClient());
 }

@@ -48,11 +48,12 @@ TestKey makeKey(const std::filesystem::path& folder, const std::string& name) {
   return TestKey{secretKey, readFile(publicKey)};
 }
 
-std::string sign(const TestKey& key, std::string_view bytes, bool legacy) {
+std::string sign(const TestKey& key, std::string_view bytes, bool legacy, const std::string& trustedComment) {
   const auto file = key.secretKey.parent_path() / "to-sign";
   writeFile(file, bytes);
-  runOrThrow(std::string("minisign -S ") + (legacy ? "-l " : "") + "-s '" + key.secretKey.string() + "' -m '" +
-             file.string() + "' >/dev/null");
+  const std::string comment = trustedComment.empty() ? "" : "-t '" + trustedComment + "' ";
+  runOrThrow(std::string("minisign -S ") + (legacy ? "-l " : "") + comment + "-s '" + key.secretKey.string() +
+             "' -m '" + file.string() + "' >/dev/null");
   auto signature = readFile(file.string() + ".minisig");
   std::filesystem::remove(file.string() + ".minisig");
   std::filesystem::remove(file);

@@ -29,8 +29,12 @@ struct TestKey {
 };
 TestKey makeKey(const std::filesystem::path& folder, const std::string& name);
 
-/** The .minisig text for `bytes`; `legacy` signs the file itself instead of its hash. */
-std::string sign(const TestKey& key, std::string_view bytes, bool legacy = false);
+/**
+ * The .minisig text for `bytes` with `trustedComment` (minisign's own when empty);
+ * `legacy` signs the file itself instead of its hash.
+ */
+std::string sign(const TestKey& key, std::string_view bytes, bool legacy = false,
+                 const std::string& trustedComment = "");
 
 /** `executable` with `version` stamped over the version it carries. */
 std::string withVersion(std::string executable, std::string_view version);

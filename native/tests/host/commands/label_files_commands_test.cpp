@@ -42,7 +42,8 @@ class LabelFileCommands : public testing::Test {
   }
 
   static inline std::optional<ScopedRemoval> dataHome_;
-  Dispatcher dispatcher_{commandTable(), bridge::CommandContext{}};
+  WorkerJobs workers_;
+  Dispatcher dispatcher_{commandTable(), bridge::CommandContext{}, workers_};
 };
 
 TEST_F(LabelFileCommands, SaveLoadListDeleteAndCleanupInTheApplicationsLabelFolder) {

@@ -86,7 +86,8 @@ class PrintingCommands : public testing::Test {
     return names;
   }
 
-  Dispatcher dispatcher_{commandTable(), bridge::CommandContext{}};
+  WorkerJobs workers_;
+  Dispatcher dispatcher_{commandTable(), bridge::CommandContext{}, workers_};
 };
 
 TEST_F(PrintingCommands, ListPrintersReportsEveryQueueWithTheDefaultAndItsState) {

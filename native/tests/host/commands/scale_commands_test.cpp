@@ -30,13 +30,16 @@ struct ChannelValue {
 /** The host's real command table with a fresh scale stream state, as the window's bridge calls it. */
 struct Host {
   Recorder<ChannelValue> pushed;
-  bridge::Dispatcher dispatcher{commandTable(), bridge::CommandContext{
-                                                    .pushToChannel =
-                                                        [this](std::uint64_t channel, Json value) {
-                                                          pushed.add({channel, std::move(value)});
-                                                        },
-                                                    .scaleStreams = std::make_shared<ScaleStreamState>(),
-                                                }};
+  WorkerJobs workers;
+  bridge::Dispatcher dispatcher{commandTable(),
+                                bridge::CommandContext{
+                                    .pushToChannel =
+                                        [this](std::uint64_t channel, Json value) {
+                                          pushed.add({channel, std::move(value)});
+                                        },
+                                    .scaleStreams = std::make_shared<ScaleStreamState>(),
+                                },
+                                workers};
 
   CommandResult call(std::string_view name, const Json& args) {
     std::optional<CommandResult> answer;
