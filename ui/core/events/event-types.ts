@@ -1,7 +1,10 @@
 // The names and payloads the realtime event stream delivers to the station's views.
 
-/** Connection state of the stream: connected, last attempt failed or stream broke, stopped. */
-export type ConnectionState = "on" | "err" | "off";
+/**
+ * Connection state of the stream: connected, last attempt failed or stream broke or stalled,
+ * the server refused the session (401), stopped.
+ */
+export type ConnectionState = "on" | "err" | "ended" | "off";
 
 /** A WMS event as the server sends it: a JSON object with a `type`; other fields as the type has them. */
 export interface WmsEvent {

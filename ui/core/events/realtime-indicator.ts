@@ -8,13 +8,14 @@ import type { Release } from "../kit/logic/release.js";
 const LABELS: Record<ConnectionState, string> = {
   on: "Live",
   err: "Verbindungsfehler",
+  ended: "Sitzung beendet",
   off: "Offline",
 };
 
 /** Until the stream has published a state the indicator reads "Offline". */
 function show(indicator: HTMLElement, label: Text, state: ConnectionState | null): void {
   indicator.classList.toggle("on", state === "on");
-  indicator.classList.toggle("err", state === "err");
+  indicator.classList.toggle("err", state === "err" || state === "ended");
   label.data = LABELS[state ?? "off"];
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createSseStreamDecoder, parseSseFrame, type ParsedFrame } from "./sse-parser.js";
+import { createSseStreamDecoder, parseSseFrame, SseFrameTooLongError, type ParsedFrame } from "./sse-parser.js";
 
 const encode = (text: string) => new TextEncoder().encode(text);
 
@@ -103,5 +103,21 @@ describe("frame parser", () => {
     ["null", "data: null", null],
   ])("%s", (_, text, expected) => {
     expect(parseSseFrame(text)).toEqual(expected);
+  });
+});
+
+describe("frame limit", () => {
+  it("takes a frame up to the limit, delivered in many chunks, and refuses one that grows past it", () => {
+    const decoder = createSseStreamDecoder(64);
+    for (const piece of ["data: ", "x".repeat(50), "\n"]) expect(decoder.push(encode(piece))).toEqual([]);
+    expect(decoder.push(encode("\n"))).toEqual([`data: ${"x".repeat(50)}`]);
+
+    decoder.push(encode("data: "));
+    expect(() => decoder.push(encode("y".repeat(60)))).toThrow(SseFrameTooLongError);
+  });
+
+  it("counts only the unfinished frame: many small frames in one large chunk pass", () => {
+    const frame = 'data: {"type":"t"}\n\n';
+    expect(createSseStreamDecoder(64).push(encode(frame.repeat(100)))).toHaveLength(100);
   });
 });

@@ -7,7 +7,7 @@ import type { WmsEvent } from "./event-types.js";
 export type ParsedFrame = { kind: "ready"; payload: unknown } | { kind: "wms"; event: WmsEvent };
 
 export interface SseStreamDecoder {
-  /** The frames completed by this chunk, in order. */
+  /** The frames completed by this chunk, in order; throws SseFrameTooLongError for an overlong frame. */
   push(bytes: Uint8Array): string[];
   /** At the end of the stream: the complete frames still buffered, then a non-empty rest as the last frame. */
   end(): string[];
@@ -16,13 +16,28 @@ export interface SseStreamDecoder {
 const FRAME_END = "\n\n";
 
 /**
+ * The longest frame waited for. The server's frames are small JSON events; a line that never ends
+ * (a broken proxy, a hostile peer) would otherwise grow the page without bound.
+ */
+export const MAX_FRAME_CHARS = 1024 * 1024;
+
+export class SseFrameTooLongError extends Error {
+  constructor() {
+    super(`Event-stream frame longer than ${MAX_FRAME_CHARS} characters`);
+    this.name = "SseFrameTooLongError";
+  }
+}
+
+/**
  * Splits a byte stream into frame texts. Incomplete UTF-8 sequences wait for the next chunk.
  * CRLF and lone CR are read as line feeds; a CR at the end of a chunk waits too, because it
- * may be the first half of a CRLF split across chunks.
+ * may be the first half of a CRLF split across chunks. Each chunk is searched only where it
+ * can complete a frame; an unfinished frame above `maxFrameChars` throws SseFrameTooLongError.
  */
-export function createSseStreamDecoder(): SseStreamDecoder {
+export function createSseStreamDecoder(maxFrameChars = MAX_FRAME_CHARS): SseStreamDecoder {
   const utf8 = new TextDecoder("utf-8");
   let buffer = "";
+  let searchFrom = 0; // everything before this was searched already and holds no frame end
   let heldCarriageReturn = false;
 
   function append(text: string, final: boolean): void {
@@ -34,10 +49,15 @@ export function createSseStreamDecoder(): SseStreamDecoder {
 
   function completeFrames(): string[] {
     const frames: string[] = [];
-    for (let end = buffer.indexOf(FRAME_END); end >= 0; end = buffer.indexOf(FRAME_END)) {
-      frames.push(buffer.slice(0, end));
-      buffer = buffer.slice(end + FRAME_END.length);
+    let start = 0;
+    for (let end = buffer.indexOf(FRAME_END, searchFrom); end >= 0; end = buffer.indexOf(FRAME_END, start)) {
+      frames.push(buffer.slice(start, end));
+      start = end + FRAME_END.length;
     }
+    buffer = buffer.slice(start);
+    // A frame end may begin with the last line feed of this chunk.
+    searchFrom = Math.max(0, buffer.length - (FRAME_END.length - 1));
+    if (buffer.length > maxFrameChars) throw new SseFrameTooLongError();
     return frames;
   }
 
@@ -51,6 +71,7 @@ export function createSseStreamDecoder(): SseStreamDecoder {
       const frames = completeFrames();
       const rest = buffer.trim();
       buffer = "";
+      searchFrom = 0;
       if (rest !== "") frames.push(rest);
       return frames;
     },

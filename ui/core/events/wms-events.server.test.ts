@@ -5,7 +5,7 @@ import { DEMO_EMAILS } from "../../../devserver/data/session/users.js";
 import { startTestServer, type TestServer } from "../../../devserver/test-support.js";
 import { appFetchStream } from "../net/app-fetch.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
-import { WmsEvents } from "./wms-events.js";
+import { WATCHDOG_MS, WmsEvents } from "./wms-events.js";
 
 let server: TestServer;
 let events: WmsEvents;
@@ -27,8 +27,8 @@ it("follows the server's stream, reconnects after a cut and a refusal, and close
   events = new WmsEvents({
     openStream: appFetchStream,
     session: { getBaseUrl: async () => server.url, getToken: async () => token },
-    // The pauses are recorded and shortened, so the test need not wait 3 s.
-    setTimer: (callback, delayMs) => (delays.push(delayMs), setTimeout(callback, 10)),
+    // The pauses are recorded and shortened, so the test need not wait 3 s; the watchdog keeps its time.
+    setTimer: (callback, delayMs) => (delayMs === WATCHDOG_MS ? setTimeout(callback, delayMs) : (delays.push(delayMs), setTimeout(callback, 10))),
     clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
   });
   const statuses: ConnectionState[] = [];

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AppRequestInit } from "../net/transport.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
-import { WmsEvents } from "./wms-events.js";
+import { WATCHDOG_MS, WmsEvents } from "./wms-events.js";
 
 const encode = (text: string) => new TextEncoder().encode(text);
 
@@ -63,7 +63,7 @@ function harness() {
     setTimer(callback, delayMs) {
       const timer = { callback, delayMs };
       timers.push(timer);
-      delays.push(delayMs);
+      if (delayMs !== WATCHDOG_MS) delays.push(delayMs);
       return timer;
     },
     clearTimer: (timer) => void timers.splice(timers.indexOf(timer as (typeof timers)[number]), 1),
@@ -84,8 +84,19 @@ function harness() {
     },
     /** Lets the pending reconnect wait run out. */
     async elapse() {
-      expect(timers).toHaveLength(1);
-      timers.shift()!.callback();
+      const waits = timers.filter((timer) => timer.delayMs !== WATCHDOG_MS);
+      expect(waits).toHaveLength(1);
+      timers.splice(timers.indexOf(waits[0]), 1);
+      waits[0].callback();
+      await settle();
+    },
+    /** The watchdogs now armed; `silence` lets the connection's run out. */
+    watchdogs: () => timers.filter((timer) => timer.delayMs === WATCHDOG_MS),
+    async silence() {
+      const [watchdog] = timers.filter((timer) => timer.delayMs === WATCHDOG_MS);
+      expect(watchdog).toBeDefined();
+      timers.splice(timers.indexOf(watchdog), 1);
+      watchdog.callback();
       await settle();
     },
     /** Answers the pending attempt with an open stream. */
@@ -118,7 +129,7 @@ describe("connection loop", () => {
     expect(t.lastAttempt().init.headers).toEqual({ Accept: "text/event-stream" });
   });
 
-  it("waits 1, 2 and 3 s after three failed attempts (refused, 503, 401), each publishing err", async () => {
+  it("waits 1, 2 and 3 s after three failed attempts (refused, 503, 401); a 401 says the session has ended", async () => {
     const t = harness();
     await t.start();
     await t.lastAttempt().refuse();
@@ -130,7 +141,40 @@ describe("connection loop", () => {
     await t.lastAttempt().answer(new Response('{"success":false}', { status: 401 }));
     expect(t.attempts).toHaveLength(3);
     expect(t.delays).toEqual([1000, 2000, 3000]);
-    expect(t.statuses).toEqual(["err", "err", "err"]);
+    expect(t.statuses).toEqual(["err", "err", "ended"]);
+  });
+
+  it("drops a connection that delivered nothing for 45 s and connects again; data and keep-alives hold it open", async () => {
+    const t = harness();
+    await t.start();
+    const body = await t.connect();
+    await body.send(": keep-alive\n\n");
+    await body.send('data: {"type":"order_changed"}\n\n');
+    expect(t.watchdogs()).toHaveLength(1); // re-armed, never piled up
+    expect(t.statuses).toEqual(["on"]);
+
+    await t.silence();
+    expect(body.cancelled).toBe(true);
+    expect(t.statuses).toEqual(["on", "err"]);
+    expect(t.delays).toEqual([1000]);
+    await t.elapse();
+    expect(t.attempts).toHaveLength(2);
+  });
+
+  it("drops a connection whose frame never ends instead of buffering it, and connects again", async () => {
+    const t = harness();
+    const wms: WmsEvent[] = [];
+    t.events.on("wms", (event) => wms.push(event));
+    await t.start();
+    const body = await t.connect();
+    const line = "x".repeat(256 * 1024);
+    for (let i = 0; i < 8 && !body.cancelled; i++) await body.send(i === 0 ? `data: ${line}` : line);
+    expect(body.cancelled).toBe(true);
+    expect(t.statuses).toEqual(["on", "err"]);
+    await t.elapse();
+    const next = await t.connect();
+    await next.send('data: {"type":"order_changed"}\n\n');
+    expect(wms).toEqual([{ type: "order_changed" }]);
   });
 
   it("counts a 2xx answer without body as a failure", async () => {

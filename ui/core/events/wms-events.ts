@@ -1,7 +1,8 @@
 // The station's one connection to the server's event stream. It reconnects with a growing pause
 // (1, 2, 3 … 15 s between failed attempts, 1 s after a connection that had succeeded), publishes
 // its connection state for the top-bar indicator and the order caches, and hands every WMS event
-// to the views subscribed to its type.
+// to the views subscribed to its type. A connection that delivers nothing for WATCHDOG_MS, or a
+// frame that never ends, is dropped and made again.
 import { appFetchStream } from "../net/app-fetch.js";
 import { store, type SessionStore } from "../storage/session-store.js";
 import type { AppRequestInit } from "../net/transport.js";
@@ -13,6 +14,8 @@ import type { Release } from "../kit/logic/release.js";
 export const EVENTS_PATH = "/api/wms/events";
 export const RETRY_STEP_MS = 1000;
 export const MAX_RETRY_STEPS = 15;
+/** The server sends a keep-alive every 15 s: three missed in a row mean the connection is dead. */
+export const WATCHDOG_MS = 45_000;
 
 export interface WmsEventsDeps {
   /** The transport's streaming mode; outside the request limiter. */
@@ -23,7 +26,8 @@ export interface WmsEventsDeps {
   clearTimer(handle: unknown): void;
 }
 
-type AttemptOutcome = "ended" | "failed";
+/** "ended": the stream closed; "failed": no connection, broken or stalled; "refused": 401. */
+type AttemptOutcome = "ended" | "failed" | "refused";
 
 /** The named events, plus any other WMS event type under its own name. */
 type PublishedEvents = WmsEventMap & Record<string, unknown>;
@@ -59,6 +63,29 @@ class Loop {
     this.timer = null;
     this.wake?.();
     this.wake = null;
+  }
+}
+
+/** Fires once when it was not re-armed within WATCHDOG_MS. */
+class Watchdog {
+  private timer: unknown = null;
+
+  constructor(
+    private readonly deps: Pick<WmsEventsDeps, "setTimer" | "clearTimer">,
+    private readonly onSilence: () => void,
+  ) {}
+
+  arm(): void {
+    this.disarm();
+    this.timer = this.deps.setTimer(() => {
+      this.timer = null;
+      this.onSilence();
+    }, WATCHDOG_MS);
+  }
+
+  disarm(): void {
+    if (this.timer !== null) this.deps.clearTimer(this.timer);
+    this.timer = null;
   }
 }
 
@@ -106,6 +133,7 @@ export class WmsEvents {
       const outcome = await this.attempt(loop);
       if (loop.stopped) return;
       if (outcome === "failed") this.publishStatus("err");
+      if (outcome === "refused") this.publishStatus("ended");
       // The counter survives between attempts and only a successful connection resets it.
       this.retries = Math.min(this.retries + 1, MAX_RETRY_STEPS);
       await loop.wait(this.retries * RETRY_STEP_MS);
@@ -124,7 +152,7 @@ export class WmsEvents {
     }
     if (loop.stopped || !response.ok || !response.body) {
       discardBody(response);
-      return "failed";
+      return response.status === 401 ? "refused" : "failed";
     }
 
     this.retries = 0;
@@ -134,20 +162,28 @@ export class WmsEvents {
     // Stopping releases the body even where the transport does not watch the signal itself.
     const release = () => void reader.cancel().catch(() => {});
     loop.signal.addEventListener("abort", release, { once: true });
+    const watchdog = new Watchdog(this.deps, () => {
+      stalled = true;
+      release();
+    });
+    let stalled = false;
     let outcome: AttemptOutcome = "ended";
     try {
       for (;;) {
+        watchdog.arm();
         const chunk = await reader.read();
         if (chunk.done || loop.stopped) break;
         this.deliver(decoder.push(chunk.value), loop);
       }
+      if (!loop.stopped && !stalled) this.deliver(decoder.end(), loop);
     } catch {
-      outcome = "failed";
+      outcome = "failed"; // a broken body or a frame that never ends
+      release();
     } finally {
+      watchdog.disarm();
       loop.signal.removeEventListener("abort", release);
     }
-    if (!loop.stopped) this.deliver(decoder.end(), loop);
-    return outcome;
+    return stalled ? "failed" : outcome;
   }
 
   private deliver(frames: readonly string[], loop: Loop): void {
