@@ -1,6 +1,6 @@
 // The configuration card of the scale settings view: which scale, how it is connected, and what
 // counts as a valid weight.
-import { choiceTiles, dateField, h, icon } from "../../core/kit/index.js";
+import { choiceTiles, controlProblem, dateField, h, icon, markControl } from "../../core/kit/index.js";
 import { calibrationStatus, type CalibrationLevel } from "../../devices/scale/logic/scale-calibration.js";
 import {
   BAUD_RATES,
@@ -198,7 +198,11 @@ function loadField(model: ScaleViewModel, label: string, key: "minLoadG" | "maxL
     placeholder,
     value: shown(model.config[key]),
     onChange: () => {
-      input.value = shown(model.save({ [key]: input.value })[key]);
+      // Letters are no number: they stay marked and the stored limit stays. A fraction or a
+      // negative number is a number, and the stored form (whole grams, or none) replaces it.
+      const problem = input.validity.badInput ? controlProblem(input) : null;
+      markControl(input, problem);
+      if (!problem) input.value = shown(model.save({ [key]: input.value })[key]);
     },
   });
   return labelled(label, input);

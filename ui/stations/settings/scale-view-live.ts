@@ -7,6 +7,7 @@ export const SEARCH_LABEL = "Waage finden";
 export const SEARCHING_LABEL = "Waage wird gesucht …";
 export const SEARCH_DESKTOP_ONLY = "Automatische Suche ist nur in der Desktop-App möglich.";
 export const TEST_DESKTOP_ONLY = "Test nur in der Desktop-App möglich.";
+export const DEVICE_ACTIONS_DESKTOP_ONLY = "Waage finden und Test wiegen gibt es nur in der Desktop-App.";
 
 export function livePanel(model: ScaleViewModel): HTMLElement {
   const reading = model.follow(h("div", { class: "scale-reading", "aria-live": "polite" }), (element) => {
@@ -40,7 +41,9 @@ export function livePanel(model: ScaleViewModel): HTMLElement {
     },
     "⚖ Test wiegen",
   );
-  const stop = h("button", { type: "button", class: "scale-stop", onClick: () => model.stopTest() }, "■ Stop");
+  const stop = model.follow(h("button", { type: "button", class: "scale-stop", onClick: () => model.stopTest() }, "■ Stop"), (button) => {
+    button.disabled = !model.testing;
+  });
 
   const enabled = h("input", {
     type: "checkbox",
@@ -58,6 +61,7 @@ export function livePanel(model: ScaleViewModel): HTMLElement {
     stability,
     portLine,
     h("div", { class: "scale-actions" }, search, test, stop),
+    desktopOnly ? h("p", { class: "scale-hint scale-actions-note" }, DEVICE_ACTIONS_DESKTOP_ONLY) : null,
     h(
       "label",
       { class: "scale-enable" },

@@ -28,6 +28,8 @@ export interface ScaleViewModel {
   /** Inside the desktop host; in browser mode port choice, search and test are disabled. */
   readonly hostPresent: boolean;
   readonly reading: LiveReading;
+  /** A test stream runs (then "■ Stop" can end it). */
+  readonly testing: boolean;
   /** Whether "Erweiterte Einstellungen" is unfolded; kept across redraws. */
   advancedOpen: boolean;
   today(): Date;

@@ -63,6 +63,9 @@ function mountScaleView(root: HTMLElement, today: () => Date): Release {
       update(element);
       return element;
     },
+    get testing() {
+      return stopTestStream !== null;
+    },
     findScale,
     startTest,
     stopTest() {
@@ -136,6 +139,7 @@ function mountScaleView(root: HTMLElement, today: () => Date): Release {
     void endTest();
     show(AWAITING_READING);
     stopTestStream = life.add(startScaleStream(config, (grams, stable) => show(readingOf(grams, stable)), bridge));
+    refresh();
   }
 
   async function findScale(event: Event): Promise<void> {
