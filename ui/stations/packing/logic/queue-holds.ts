@@ -1,7 +1,6 @@
-// Holds and skip counts as the queue shows them, the order lookup of the scan card, and the rule
-// of the hold dialog.
+// Holds and skip counts as the queue shows them, and the rule of the hold dialog.
 import { isRecord } from "../../../core/records.js";
-import type { OrderHold, QueueFact } from "./queue-fact.js";
+import type { OrderHold } from "./queue-fact.js";
 
 export interface HoldReason {
   code: string;
@@ -59,10 +58,4 @@ export function holdProblem(reasonCode: string | null | undefined, note: string 
   if (reason === "") return "Bitte einen Sperrgrund wählen.";
   if (reason === "SONSTIGES" && (note ?? "").trim() === "") return "Bei „Sonstiges“ ist eine Notiz nötig.";
   return null;
-}
-
-/** The loaded order whose number is the scanned code, case-insensitive; opened without asking the server. */
-export function findByOrderNumber<T extends Pick<QueueFact, "number">>(facts: readonly T[], code: string): T | null {
-  const wanted = code.trim().toLowerCase();
-  return wanted === "" ? null : (facts.find((fact) => fact.number.trim().toLowerCase() === wanted) ?? null);
 }

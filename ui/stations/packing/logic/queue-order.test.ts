@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { bundleEntries, type QueueEntry } from "./queue-entries.js";
 import { fact } from "./queue-fact.fixture.js";
-import { findByOrderNumber, holdProblem, holdReasonLabel, holdsByOrderId, skipCountsByOrderId } from "./queue-holds.js";
+import { holdProblem, holdReasonLabel, holdsByOrderId, skipCountsByOrderId } from "./queue-holds.js";
 import { sortFacts, storedSortId } from "./queue-sort.js";
 import { visibleWindow } from "./queue-window.js";
 
@@ -93,7 +93,7 @@ describe("visibleWindow", () => {
   });
 });
 
-describe("holds, skips and the scan lookup", () => {
+describe("holds and skips", () => {
   it("an order whose only hold is inactive is not held", () => {
     const holds = holdsByOrderId([
       { id: "1", orderId: "o1", reasonCode: "ADRESSE_PRUEFEN", active: true },
@@ -122,11 +122,5 @@ describe("holds, skips and the scan lookup", () => {
     ["ADRESSE_PRUEFEN", "", null],
   ])("hold %j with note %j", (reason, note, problem) => {
     expect(holdProblem(reason, note)).toBe(problem);
-  });
-
-  it("finds a loaded order number whatever its case", () => {
-    const facts = [fact("1", { number: "A-1001" }), fact("2", { number: "A-1002" })];
-    expect(findByOrderNumber(facts, " a-1002 ")?.id).toBe("2");
-    expect(findByOrderNumber(facts, "A-100")).toBeNull();
   });
 });
