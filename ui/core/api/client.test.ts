@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { ApiError, isOutcomeUnknown } from "./error.js";
 import { Api } from "./api.js";
-import { RequestTimeoutError } from "../net/request-bounds.js";
+import { RequestTimeoutError } from "../net/logic/request-limits.js";
 import { BASE_URL, fakeServer, jsonResponse, textResponse } from "./api.fixture.js";
 import { KEY_BASE, KEY_TOKEN } from "../storage/session-store.js";
 

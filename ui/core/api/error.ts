@@ -1,7 +1,7 @@
 // The one error type of every server call, and the rules that turn server answers into it.
 import { errorText } from "../error-text.js";
 import { httpStatusText, networkFailureText } from "../net/logic/system-error.js";
-import { REQUEST_TIMED_OUT } from "../net/request-bounds.js";
+import { REQUEST_TIMED_OUT } from "../net/logic/request-limits.js";
 import { isRecord } from "../records.js";
 
 export class ApiError extends Error {

@@ -1,7 +1,8 @@
 // The station's two ways to reach the server: normal requests under the one application-wide
 // limiter, and the event stream, which holds one request open outside it.
 import { createRequestLimiter } from "./limiter.js";
-import { MAX_ANSWER_BYTES, REQUEST_TIME_LIMITS_MS, withDeadline } from "./request-bounds.js";
+import { MAX_ANSWER_BYTES, REQUEST_TIME_LIMITS_MS } from "./logic/request-limits.js";
+import { withDeadline } from "./request-bounds.js";
 import { transportFetch, UNBOUNDED, type AppRequestInit } from "./transport.js";
 
 /** The server blocks an address that exceeds its rate limit, and all stations of a warehouse share one. */

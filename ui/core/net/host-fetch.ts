@@ -4,7 +4,8 @@
 import { base64ToBytes, bytesToBase64 } from "../base64.js";
 import { DESKTOP_ORIGIN, type HeaderList, type HostBridge, type HostHttpRequest } from "../host.js";
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
-import { ANSWER_TOO_LARGE, joinBytes } from "./request-bounds.js";
+import { ANSWER_TOO_LARGE } from "./logic/request-limits.js";
+import { joinBytes } from "./request-bounds.js";
 import type { AppRequestInit, TransportBounds } from "./transport.js";
 
 export type HostHttp = HostBridge["http"];

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { createRequestLimiter } from "./limiter.js";
-import { ANSWER_TOO_LARGE, isTimeout, readBounded, REQUEST_TIMED_OUT, RequestTimeoutError, withDeadline, type DeadlineTimers } from "./request-bounds.js";
+import { ANSWER_TOO_LARGE, isTimeout, REQUEST_TIMED_OUT, RequestTimeoutError } from "./logic/request-limits.js";
+import { readBounded, withDeadline, type DeadlineTimers } from "./request-bounds.js";
 
 const flush = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 

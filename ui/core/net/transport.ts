@@ -3,7 +3,8 @@
 import { hostBridge } from "../host.js";
 import { hostFetch } from "./host-fetch.js";
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
-import { ANSWER_TOO_LARGE, readBounded, type RequestKind } from "./request-bounds.js";
+import { ANSWER_TOO_LARGE, type RequestKind } from "./logic/request-limits.js";
+import { readBounded } from "./request-bounds.js";
 
 export type AppRequestInit = Pick<RequestInit, "method" | "headers" | "body" | "signal"> & {
   /** Which time limit applies (default "read"). */
