@@ -2,6 +2,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { warehouseSelect, type WarehouseSelectDeps, type WarehouseSelectOptions } from "./warehouse-select.js";
 import type { Warehouse } from "./warehouse-record.js";
+import { session } from "../session/session-state.js";
+import { getSavedWarehouseId } from "./saved-warehouse.js";
 
 const LIST: Warehouse[] = [
   { id: "hh", shipper_name: "Hauptlager Hamburg" },
@@ -9,11 +11,11 @@ const LIST: Warehouse[] = [
 ];
 
 function setup(options: WarehouseSelectOptions, { list = LIST, saved = "le", failure }: { list?: Warehouse[]; saved?: string; failure?: Error } = {}) {
-  const saveCalls: string[] = [];
+  const saveCalls: Warehouse[] = [];
   const deps: WarehouseSelectDeps = {
     load: () => (failure ? Promise.reject(failure) : Promise.resolve(list)),
     savedWarehouseId: () => saved,
-    saveWarehouseId: (id) => void saveCalls.push(id),
+    setStationWarehouse: (warehouse) => void saveCalls.push(warehouse),
   };
   const reported: string[] = [];
   const select = warehouseSelect({ ...options, onChange: (id) => void reported.push(id) }, deps);
@@ -55,12 +57,22 @@ describe("warehouseSelect", () => {
     expect(saves()).toEqual([]);
   });
 
-  it("persist saves every change by the user, but not the initial value", async () => {
-    const { choose, saves } = setup({ persist: true });
+  it("persist makes every warehouse the user chooses the station warehouse, record and all, but not the initial value", async () => {
+    const { choose, saves } = setup({ persist: true, includeEmpty: true });
     await settle();
     expect(saves()).toEqual([]);
     choose("hh");
-    expect(saves()).toEqual(["hh"]);
+    choose("");
+    expect(saves()).toEqual([LIST[0]]);
+  });
+
+  it("by default, persist sets the session's warehouse and saves it on this device", async () => {
+    const select = warehouseSelect({ persist: true }, { load: async () => LIST, savedWarehouseId: () => "le" });
+    await settle();
+    select.value = "hh";
+    select.dispatchEvent(new Event("change"));
+    expect(session.warehouse).toEqual(LIST[0]);
+    expect(getSavedWarehouseId()).toBe("hh");
   });
 
   it.each([
@@ -100,7 +112,7 @@ describe("warehouseSelect", () => {
           throw new Error("view bug");
         },
       },
-      { load: async () => LIST, savedWarehouseId: () => "", saveWarehouseId: () => {} },
+      { load: async () => LIST, savedWarehouseId: () => "", setStationWarehouse: () => {} },
     );
     await settle();
     expect(select.disabled).toBe(false);

@@ -2,7 +2,9 @@
 // warehouse for one operation (for example the target of a load-unit move). Its value is the
 // chosen warehouse id, "" when nothing is chosen — also before the list has arrived.
 import { errorToast, h } from "../kit/index.js";
-import { getSavedWarehouseId, setSavedWarehouseId } from "./saved-warehouse.js";
+import { session } from "../session/session-state.js";
+import { getSavedWarehouseId } from "./saved-warehouse.js";
+import { setGlobalWarehouse } from "./station-warehouse.js";
 import { loadWarehouses } from "./warehouse-cache.js";
 import { warehouseIdOf, warehouseLabel, type Warehouse } from "./warehouse-record.js";
 
@@ -10,7 +12,7 @@ export interface WarehouseSelectOptions {
   /** Offer an entry with the empty value first (and start on it unless `defaultId` names another). */
   includeEmpty?: boolean;
   emptyLabel?: string;
-  /** Save every change by the user as the station warehouse. */
+  /** Make every choice of a warehouse by the user the station warehouse (the session's, saved on this device). */
   persist?: boolean;
   defaultId?: string;
   /** Called once with the initial value when the list has arrived, then on every change by the user. */
@@ -20,13 +22,13 @@ export interface WarehouseSelectOptions {
 export interface WarehouseSelectDeps {
   load(): Promise<Warehouse[]>;
   savedWarehouseId(): string;
-  saveWarehouseId(id: string): void;
+  setStationWarehouse(warehouse: Warehouse): void;
 }
 
 const DEFAULT_DEPS: WarehouseSelectDeps = {
   load: () => loadWarehouses(),
   savedWarehouseId: () => getSavedWarehouseId(),
-  saveWarehouseId: (id) => setSavedWarehouseId(id),
+  setStationWarehouse: (warehouse) => setGlobalWarehouse(session, warehouse),
 };
 
 const option = (value: string, text: string) => h("option", { value }, text);
@@ -38,7 +40,8 @@ export function initialWarehouseChoice(ids: readonly string[], { includeEmpty = 
   return includeEmpty ? "" : (ids[0] ?? "");
 }
 
-export function warehouseSelect(options: WarehouseSelectOptions = {}, deps: WarehouseSelectDeps = DEFAULT_DEPS): HTMLSelectElement {
+export function warehouseSelect(options: WarehouseSelectOptions = {}, given: Partial<WarehouseSelectDeps> = {}): HTMLSelectElement {
+  const deps: WarehouseSelectDeps = { ...DEFAULT_DEPS, ...given };
   const { includeEmpty = false, emptyLabel = "— Lager wählen —", persist = false, onChange } = options;
   const select = h("select", { class: "warehouse-select", disabled: true }, option("", "Lager laden …"));
 
@@ -51,13 +54,16 @@ export function warehouseSelect(options: WarehouseSelectOptions = {}, deps: Ware
     }
   };
 
+  let listed: readonly Warehouse[] = [];
   select.addEventListener("change", () => {
-    if (persist) deps.saveWarehouseId(select.value);
+    const chosen = listed.find((warehouse) => warehouseIdOf(warehouse) === select.value);
+    if (persist && chosen) deps.setStationWarehouse(chosen);
     report(select.value);
   });
 
   deps.load().then(
     (warehouses) => {
+      listed = warehouses;
       const ids = warehouses.map(warehouseIdOf);
       const entries = warehouses.map((warehouse, index) => option(ids[index], warehouseLabel(warehouse)));
       if (includeEmpty) entries.unshift(option("", emptyLabel));

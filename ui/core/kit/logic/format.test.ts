@@ -21,6 +21,8 @@ describe("fmtMoney", () => {
     [3, "NOTACURRENCY", "3.00 NOTACURRENCY"],
     [Number.NaN, undefined, "—"],
     [null, undefined, "—"],
+    [12.5, null, "12,50"],
+    [1234.5, "  ", "1.234,50"],
   ])("%j %j → %j", (value, currency, output) => {
     expect(fmtMoney(value, currency)).toBe(output);
   });

@@ -16,9 +16,11 @@ export function fmtDate(iso: string | null | undefined): string {
 }
 
 /** German currency format, e.g. "12,50 €"; an unsupported currency gives "12.50 XYZ". */
-export function fmtMoney(value: number | string | null | undefined, currency = "EUR"): string {
+export function fmtMoney(value: number | string | null | undefined, currency: string | null = "EUR"): string {
   const amount = Number(value);
   if (value === null || value === undefined || value === "" || !Number.isFinite(amount)) return "—";
+  // An answer without a currency gets the amount alone: no made-up currency, never "null".
+  if (currency === null || currency.trim() === "") return new Intl.NumberFormat("de-DE", { minimumFractionDigits: 2, maximumFractionDigits: 2 }).format(amount);
   try {
     return new Intl.NumberFormat("de-DE", { style: "currency", currency }).format(amount);
   } catch {
