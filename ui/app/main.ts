@@ -11,7 +11,7 @@ import { createSessionController, session as sessionState, sessionTransitions, t
 import { appVersionText, buildRegistry, createShell, initTitlebar } from "../core/shell/index.js";
 import { announceUpdate, checkForUpdatesUI, startPeriodicUpdateCheck } from "../core/update/index.js";
 import { cleanupExpiredLabels } from "../devices/labels/label-store.js";
-import { getStationProfile } from "../devices/printing/print-profile-store.js";
+import { getStationProfile, onStationProfileChange } from "../devices/printing/print-profile-store.js";
 import { DEFAULT_ROUTE, ROUTES } from "./routes.js";
 import { VIEWS } from "./views.js";
 
@@ -37,6 +37,8 @@ const shell = createShell({
     realtime: createShellRealtime(),
   },
 });
+
+onStationProfileChange(() => shell.renderStationChip());
 
 const session: SessionController = createSessionController({ container: app, versionText: appVersionText(), events: sse, shell });
 await session.start({

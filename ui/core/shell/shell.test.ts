@@ -543,7 +543,9 @@ describe("frame", () => {
   it("shows tenant, user and version in the sidebar foot; logout calls the session handling", async () => {
     await enter(fullRegistry());
     expect(document.querySelector(".tenant-badge")!.textContent).toBe("Quarlon Demo GmbH ▾");
-    expect(document.querySelector(".warehouse-badge")!.textContent).toBe("Quarlon Demo GmbH ▾");
+    // The warehouse goes by the same name in the sidebar as in the station chip of the top bar.
+    expect(document.querySelector(".warehouse-badge")!.textContent).toBe("Hauptlager Hamburg ▾");
+    expect(document.querySelector(".station-chip b")!.textContent).toBe("Hauptlager Hamburg");
     expect(document.querySelector(".user-badge")!.textContent).toBe("packer@demo.quarlon.de");
     expect(document.querySelector(".version-label")!.textContent).toBe("Browser-Modus");
     document.querySelector<HTMLButtonElement>(".logout-button")!.click();

@@ -62,6 +62,8 @@ export interface Shell {
   hideShell(): void;
   /** Redraws what names the station warehouse after it changed in the session. */
   renderWarehouseBadge(): void;
+  /** Redraws the station chip after the station's label printer changed. */
+  renderStationChip(): void;
   /** Shows a count on the route's sidebar item; anything but a number of at least 1 hides it. */
   setNavCount(route: string, count: unknown): void;
   refreshIssueCount(options?: { force?: boolean }): void;
@@ -246,6 +248,7 @@ export function createShell({ root, services, registry, defaultRoute, store = de
     restoreShellInteraction,
     hideShell,
     renderWarehouseBadge,
+    renderStationChip,
     setNavCount,
     refreshIssueCount,
     get route() {

@@ -4,7 +4,7 @@ import { h } from "../kit/index.js";
 import { isDesktopHost } from "../host.js";
 import { appVersionText } from "./app-version.js";
 import { tenantName } from "../session/tenant.js";
-import { warehouseLabel } from "../warehouses/warehouse-record.js";
+import { stationName } from "./session-labels.js";
 import { userLabel } from "./session-labels.js";
 import type { ShellSession } from "./view-contract.js";
 
@@ -64,7 +64,7 @@ export function createSidebarFoot(actions: FootActions): SidebarFoot {
     render({ tenant, user, warehouse }) {
       tenantBadge.textContent = `${tenantName(tenant)} ▾`;
       warehouseBadge.hidden = !warehouse;
-      warehouseBadge.textContent = warehouse ? `${warehouseLabel(warehouse)} ▾` : "";
+      warehouseBadge.textContent = warehouse ? `${stationName(warehouse)} ▾` : "";
       userBadge.textContent = userLabel(user);
     },
   };
