@@ -4,6 +4,8 @@ import { closeAllModals } from "../kit/index.js";
 import { openJournalDialog } from "./journal-dialog.js";
 import type { JournalEntry } from "./journal-logic.js";
 import type { JournalServer } from "./journal-server.js";
+import { ApiError } from "../api/error.js";
+import { OUTCOME_UNKNOWN_HINT } from "./reverse-dialog.js";
 import { ADMIN, JOURNAL, PACKER } from "./journal.fixture.js";
 
 afterEach(() => {
@@ -31,7 +33,7 @@ async function open(role: string, userId: string, server = fakeServer()) {
 describe("journal dialog", () => {
   it("shows the user's own groups first and all after unticking, without reloading", async () => {
     const server = await open("member", PACKER);
-    expect(server.load).toHaveBeenCalledWith("wh-1");
+    expect(server.load).toHaveBeenCalledWith("wh-1", expect.any(AbortSignal));
     expect(rows().map((r) => r.dataset.key)).toEqual(["doc:d1", "mov:m4", "doc:d3", "doc:d4"]);
     mine().click();
     expect(rows()).toHaveLength(6);
@@ -56,7 +58,7 @@ describe("journal dialog", () => {
     expect(row("mov:m4").querySelector(".journal-meta")?.textContent).toMatch(/^unbekannt · /);
     expect([...document.querySelectorAll(".journal-reverse")]).toHaveLength(2);
     expect(document.querySelector(".journal-hint")?.textContent).toBe(
-      '„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.',
+      "„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.",
     );
   });
 
@@ -87,7 +89,7 @@ describe("journal dialog", () => {
     [
       "none of 20 is mine",
       Array.from({ length: 20 }, (_, i) => ({ movementId: `m${i}`, actorUserId: ADMIN })),
-      'Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.',
+      "Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.",
     ],
     ["nothing booked", [], "Noch keine Buchungen."],
   ])("empty state: %s", async (_name, entries, text) => {
@@ -102,6 +104,18 @@ describe("journal dialog", () => {
     expect(emptyText()).toBe("Journal nicht abrufbar: Server nicht erreichbar.");
     dialogButton("↻ Aktualisieren").click();
     await vi.waitFor(() => expect(rows()).toHaveLength(4));
+  });
+});
+
+describe("journal dialog: requests end with it", () => {
+  it("closing the dialog while the bookings load aborts the request", async () => {
+    const server = fakeServer();
+    server.load.mockImplementation(() => new Promise(() => undefined));
+    openJournalDialog({ warehouseId: "wh-1", userId: PACKER, role: "member" }, server);
+    const signal: AbortSignal = server.load.mock.calls[0][1];
+    expect(signal.aborted).toBe(false);
+    dialogButton("Schließen").click();
+    expect(signal.aborted).toBe(true);
   });
 });
 
@@ -144,7 +158,7 @@ describe("reverse dialog", () => {
     dialogButton("Zurücknehmen").click();
     dialogButton("Zurücknehmen").click();
     expect(server.reverse).toHaveBeenCalledOnce();
-    expect(server.reverse).toHaveBeenCalledWith("d1", "falscher Zielplatz");
+    expect(server.reverse).toHaveBeenCalledWith("d1", "falscher Zielplatz", expect.any(String), expect.any(AbortSignal));
     finish();
     await vi.waitFor(() => expect(document.querySelector(".reverse-dialog")).toBeNull());
     expect(toasts()).toContain("Umlagerung UM-1 zurückgenommen.");
@@ -160,5 +174,24 @@ describe("reverse dialog", () => {
     await vi.waitFor(() => expect(toasts()).toEqual(["ZurücknehmenNur Inhaber und Admins dürfen Buchungen zurücknehmen. (FORBIDDEN)"]));
     expect(document.querySelector(".reverse-dialog")).not.toBeNull();
     expect(server.load).toHaveBeenCalledOnce();
+  });
+
+  it("after an unknown outcome a repeat is the same request (same key, reason frozen); after a refusal the next try gets a new key", async () => {
+    const server = await openReverse();
+    server.reverse
+      .mockRejectedValueOnce(new ApiError("Zeitüberschreitung", 0, "OUTCOME_UNKNOWN"))
+      .mockRejectedValueOnce(new ApiError("Beleg gesperrt", 409))
+      .mockResolvedValueOnce({});
+    reason().value = "falscher Zielplatz";
+    dialogButton("Zurücknehmen").click();
+    await vi.waitFor(() => expect(toasts()).toContain(`Zurücknehmen${OUTCOME_UNKNOWN_HINT}`));
+    expect(reason().readOnly).toBe(true);
+    dialogButton("Zurücknehmen").click();
+    await vi.waitFor(() => expect(server.reverse).toHaveBeenCalledTimes(2));
+    dialogButton("Zurücknehmen").click();
+    await vi.waitFor(() => expect(server.reverse).toHaveBeenCalledTimes(3));
+    const keys = server.reverse.mock.calls.map((call: unknown[]) => call[2]);
+    expect(keys[1]).toBe(keys[0]);
+    expect(keys[2]).not.toBe(keys[1]);
   });
 });

@@ -2,6 +2,7 @@
 // request, with "Rückgängig" for those who may take a booking back.
 import { badge, clear, empty, fmtDate, h, ident, loading, openModal, type ModalHandle } from "../kit/index.js";
 import { errorText } from "../error-text.js";
+import { createLifetime } from "../kit/lifetime.js";
 import {
   emptyJournalText,
   groupJournal,
@@ -22,7 +23,7 @@ export interface JournalScope {
   role: string;
 }
 
-const HINT_MAY_REVERSE = '„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.';
+const HINT_MAY_REVERSE = "„Rückgängig“ bucht einen Gegenbeleg — die ursprüngliche Buchung bleibt im Journal stehen.";
 const HINT_MAY_NOT_REVERSE = "Zurücknehmen kann nur ein Inhaber oder Admin. Fehlbuchung? Bitte als Problem melden.";
 
 export function openJournalDialog(scope: JournalScope, server: JournalServer = API_JOURNAL): ModalHandle {
@@ -30,6 +31,8 @@ export function openJournalDialog(scope: JournalScope, server: JournalServer = A
   const list = h("div", { class: "journal-list" });
   const mineBox = h("input", { type: "checkbox", checked: true, onChange: () => render() });
   let groups: JournalGroup[] | null = null;
+  /** Closing the dialog aborts its requests. */
+  const lifetime = createLifetime();
   /** Only the newest load may draw. */
   let loadSeq = 0;
 
@@ -38,7 +41,7 @@ export function openJournalDialog(scope: JournalScope, server: JournalServer = A
     groups = null;
     clear(list).append(loading("Buchungen laden …"));
     try {
-      const entries = await server.load(scope.warehouseId);
+      const entries = await server.load(scope.warehouseId, lifetime.signal);
       if (seq !== loadSeq) return;
       groups = groupJournal(entries);
       render();
@@ -63,7 +66,11 @@ export function openJournalDialog(scope: JournalScope, server: JournalServer = A
   function groupRow(group: JournalGroup): HTMLElement {
     const reverseButton =
       group.reversible && canReverse
-        ? h("button", { type: "button", class: "warn journal-reverse", onClick: () => openReverseDialog(group, server, () => void reload()) }, "Rückgängig")
+        ? h(
+            "button",
+            { type: "button", class: "warn journal-reverse", onClick: () => openReverseDialog(group, server, () => void reload(), lifetime.signal) },
+            "Rückgängig",
+          )
         : null;
     const hidden = group.lines.length - MAX_LINES_SHOWN;
     return h(
@@ -114,7 +121,10 @@ export function openJournalDialog(scope: JournalScope, server: JournalServer = A
       h("p", { class: "hint journal-hint" }, canReverse ? HINT_MAY_REVERSE : HINT_MAY_NOT_REVERSE),
     ),
     actions: [{ label: "Schließen", class: "ghost" }],
-    onClose: () => void ++loadSeq,
+    onClose: () => {
+      ++loadSeq;
+      lifetime.release();
+    },
   });
   void reload();
   return handle;

@@ -1,9 +1,27 @@
 // "Buchung zurücknehmen": asks for the reason and has the server book the counter-document.
+import { isOutcomeUnknown } from "../api/error.js";
 import { errorToast, h, openModal, toast, validateForm, type ModalHandle } from "../kit/index.js";
+import { createLifetime } from "../kit/lifetime.js";
+import { uuid } from "../uuid.js";
 import { reversalQuestion, type JournalGroup } from "./journal-logic.js";
 import type { JournalServer } from "./journal-server.js";
 
-export function openReverseDialog(group: JournalGroup, server: JournalServer, onReversed: () => void): ModalHandle {
+export const OUTCOME_UNKNOWN_HINT =
+  "Ob die Buchung zurückgenommen wurde, ist unbekannt. Erneutes Senden wiederholt genau diese Anfrage und bucht nicht doppelt.";
+
+/**
+ * One intended reversal has one idempotency key: a refusal by the server frees it (nothing was
+ * booked), an unknown outcome keeps it and freezes the reason, so a repeat is the same request
+ * and the server answers it instead of booking twice. Closing the dialog (or its owner) aborts.
+ */
+export function openReverseDialog(group: JournalGroup, server: JournalServer, onReversed: () => void, ownerSignal?: AbortSignal): ModalHandle {
+  const lifetime = createLifetime();
+  if (ownerSignal) {
+    const endWithOwner = () => lifetime.release();
+    ownerSignal.addEventListener("abort", endWithOwner, { once: true });
+    lifetime.add(() => ownerSignal.removeEventListener("abort", endWithOwner));
+  }
+  let idempotencyKey = uuid();
   const reason = h("input", {
     type: "text",
     class: "reverse-reason",
@@ -20,9 +38,16 @@ export function openReverseDialog(group: JournalGroup, server: JournalServer, on
     const text = reason.value.trim();
     sending = true;
     try {
-      await server.reverse(group.documentId!, text);
+      await server.reverse(group.documentId!, text, idempotencyKey, lifetime.signal);
     } catch (error) {
-      errorToast(error, "Zurücknehmen");
+      if (lifetime.released) return;
+      if (isOutcomeUnknown(error)) {
+        reason.readOnly = true;
+        errorToast(OUTCOME_UNKNOWN_HINT, "Zurücknehmen");
+      } else {
+        idempotencyKey = uuid();
+        errorToast(error, "Zurücknehmen");
+      }
       return;
     } finally {
       sending = false;
@@ -49,5 +74,6 @@ export function openReverseDialog(group: JournalGroup, server: JournalServer, on
     ],
   });
   validateForm(form, () => submit(() => handle.close()));
+  void handle.closed.then(() => lifetime.release());
   return handle;
 }
