@@ -121,4 +121,6 @@ void AppWindow::present() {
   gtk_window_present(window_);
 }
 
+void AppWindow::raise() { gtk_window_present(window_); }
+
 }  // namespace quarlon

@@ -19,6 +19,8 @@ class AppWindow {
 
   Bridge& bridge() { return *bridge_; }
   void present();
+  /** Brings the window to the front and gives it the focus. */
+  void raise();
 
  private:
   static WebKitWebContext* createWebContext(bool automation);

@@ -78,7 +78,11 @@ struct Host {
 
 void onActivate(GtkApplication* app, gpointer data) {
   auto* host = static_cast<Host*>(data);
-  if (host->window) return;  // exactly one window
+  if (host->window) {
+    // Exactly one window: a second start of the program in this session brings it forward.
+    host->window->raise();
+    return;
+  }
   host->window =
       std::make_unique<AppWindow>(app, host->context.config, *host->dispatcher, host->transport, host->automation);
   if (g_getenv("QUARLON_TRACE_STARTUP") != nullptr) {
@@ -117,7 +121,20 @@ int run(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) {
     fail("running the application failed: no display (set DISPLAY, or start under Xvfb)", EXIT_FAILURE);
   }
-  g_autoptr(GtkApplication) app = gtk_application_new(build::APP_ID, G_APPLICATION_NON_UNIQUE);
+  // One instance per user session: the application id is claimed on the session bus, and a
+  // second start only asks the running instance to raise its window (two instances would
+  // share and corrupt one label store).
+  g_autoptr(GtkApplication) app = gtk_application_new(build::APP_ID, G_APPLICATION_DEFAULT_FLAGS);
+  g_autoptr(GError) registerError = nullptr;
+  if (!g_application_register(G_APPLICATION(app), nullptr, &registerError)) {
+    fail(("running the application failed: " + std::string(registerError->message)).c_str(), EXIT_FAILURE);
+  }
+  char* programOnly[] = {argv[0], nullptr};  // options are ours, not GApplication's
+  if (g_application_get_is_remote(G_APPLICATION(app))) {
+    std::fprintf(stderr, "%s is already running in this session: its window is brought forward\n",
+                 build::PRODUCT_NAME);
+    return g_application_run(G_APPLICATION(app), 1, programOnly);  // activates the running instance
+  }
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
   // Remote control of the window only in builds made for the desktop tests.
@@ -153,8 +170,7 @@ int run(int argc, char** argv) {
   host->context = std::move(*context);
   host->activated = SignalConnection(app, "activate", G_CALLBACK(onActivate), host.get());
   host->windowRemoved = SignalConnection(app, "window-removed", G_CALLBACK(onWindowRemoved), host.get());
-  // 7. Run on the main thread until the window is closed. Options are ours, not GApplication's.
-  char* programOnly[] = {argv[0], nullptr};
+  // 7. Run on the main thread until the window is closed.
   const int status = g_application_run(G_APPLICATION(app), 1, programOnly);
   // Running print jobs, Ghostscript and downloads are cut short and waited for: nothing
   // the window started outlives it, and no temporary file is left behind.
@@ -162,6 +178,10 @@ int run(int argc, char** argv) {
   if (status != 0) fail("running the application failed", status);
   if (host->restartRequested) {
     host.reset();
+    // The new program claims the application id at once: this one gives it up first.
+    if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app))) {
+      g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    }
     fail(("running the application failed: " + execRestart(executable, startArgs)).c_str(), EXIT_FAILURE);
   }
   return 0;
