@@ -131,8 +131,7 @@ int run(int argc, char** argv) {
   }
   char* programOnly[] = {argv[0], nullptr};  // options are ours, not GApplication's
   if (g_application_get_is_remote(G_APPLICATION(app))) {
-    std::fprintf(stderr, "%s is already running in this session: its window is brought forward\n",
-                 build::PRODUCT_NAME);
+    std::fprintf(stderr, "%s is already running in this session: its window is brought forward\n", build::PRODUCT_NAME);
     return g_application_run(G_APPLICATION(app), 1, programOnly);  // activates the running instance
   }
   // 2. The HTTP transport, its URL scope built in.
