@@ -1,6 +1,9 @@
 // Drives the real executable through WebKit's automation mode: WebKitWebDriver
 // starts the program with --automation and speaks W3C WebDriver to us.
 import type { ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { EXECUTABLE, WITH_KEYRING } from "./paths.js";
 import { processTree } from "./process-tree.js";
 import { freePort, startProcess, stopProcess, waitFor } from "./processes.js";
@@ -11,7 +14,9 @@ export interface DesktopOptions {
   env?: Record<string, string | undefined>;
   /**
    * The program always runs with its own HOME, XDG folders and session bus; `keyring` puts an
-   * unlocked private keyring on that bus, otherwise no Secret Service runs there at all.
+   * unlocked private keyring on that bus, otherwise no Secret Service runs there at all. A
+   * DBUS_SESSION_BUS_ADDRESS in `env` names a bus the test runs itself (shared by several
+   * programs); HOME and the XDG folders are still private.
    */
   keyring?: boolean;
   executable?: string;
@@ -30,8 +35,16 @@ export class DesktopSession {
     const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: options.display, ...options.env };
     for (const [key, value] of Object.entries(env)) if (value === undefined) delete env[key];
     const driverArgs = [`--port=${port}`, "--host=127.0.0.1"];
-    const store = options.keyring ? [] : ["--no-secret-service"];
-    const driver = startProcess(WITH_KEYRING, [...store, "WebKitWebDriver", ...driverArgs], { env });
+    let driver: ChildProcess;
+    if (options.env?.DBUS_SESSION_BUS_ADDRESS) {
+      const home = mkdtempSync(join(tmpdir(), "quarlon-desktop-home-"));
+      Object.assign(env, privateFolders(home));
+      driver = startProcess("WebKitWebDriver", driverArgs, { env });
+      driver.once("exit", () => rmSync(home, { recursive: true, force: true }));
+    } else {
+      const store = options.keyring ? [] : ["--no-secret-service"];
+      driver = startProcess(WITH_KEYRING, [...store, "WebKitWebDriver", ...driverArgs], { env });
+    }
     const base = `http://127.0.0.1:${port}`;
     try {
       await waitFor("WebKitWebDriver", async () => ((await fetch(`${base}/status`)).ok ? true : undefined));
@@ -121,4 +134,17 @@ async function request(base: string, method: string, path: string, body?: unknow
   const json = (await response.json()) as { value: unknown };
   if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(json.value)}`);
   return json.value;
+}
+
+/** HOME and XDG folders inside `home`, as with-keyring.sh sets them. */
+function privateFolders(home: string): Record<string, string> {
+  const runtime = join(home, "runtime");
+  mkdirSync(runtime, { mode: 0o700 });
+  return {
+    HOME: home,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CONFIG_HOME: join(home, "config"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    XDG_RUNTIME_DIR: runtime,
+  };
 }

@@ -61,6 +61,16 @@ Bridge::Bridge(GtkWindow* window, WebKitWebView* view, std::string pageKey, brid
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view_);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, BRIDGE_HANDLER_NAME, nullptr);
   messages_ = SignalConnection(content, "script-message-with-reply-received::quarlon", G_CALLBACK(onMessage), this);
+  loads_ = SignalConnection(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+}
+
+void Bridge::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_STARTED) return;
+  // A new document replaces the page: what the old one still waited for (event streams
+  // included) is ended, and its replies and script contexts are released.
+  auto* bridge = static_cast<Bridge*>(self);
+  bridge->transport_.cancelAll();
+  bridge->replies_->answerAll("Seite wurde neu geladen");
 }
 
 gboolean Bridge::onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {

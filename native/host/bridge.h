@@ -33,6 +33,7 @@ class Bridge {
   void setUpdateService(UpdateService* updates) { updates_ = updates; }
 
  private:
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self);
   void handle(const bridge::Json& message, std::function<void(bridge::CommandResult)> answer);
   void handleWindow(const std::string& op, std::function<void(bridge::CommandResult)> answer);
@@ -48,6 +49,7 @@ class Bridge {
   UpdateService* updates_ = nullptr;
   std::shared_ptr<PendingReplies> replies_ = std::make_shared<PendingReplies>();
   SignalConnection messages_;  // declared last: no message arrives once the table is gone
+  SignalConnection loads_;
 };
 
 }  // namespace quarlon

@@ -469,4 +469,10 @@ void Transport::cancelBody(std::uint64_t bodyId) {
   impl_->post([impl = impl_.get(), bodyId] { impl->cancel(impl->findByBody(bodyId)); });
 }
 
+void Transport::cancelAll() {
+  impl_->post([impl = impl_.get()] {
+    while (!impl->exchanges.empty()) impl->cancel(impl->exchanges.begin());
+  });
+}
+
 }  // namespace quarlon::http

@@ -66,6 +66,8 @@ class Transport {
   void readChunk(std::uint64_t bodyId, ChunkCallback done);
   void cancelRequest(std::uint64_t requestId);
   void cancelBody(std::uint64_t bodyId);
+  /** Cancels every request and body, as when the page that opened them is gone. */
+  void cancelAll();
 
  private:
   struct Impl;

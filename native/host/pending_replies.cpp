@@ -25,6 +25,10 @@ std::function<void(bridge::CommandResult)> PendingReplies::keep(const std::share
   };
 }
 
+void PendingReplies::answerAll(const std::string& error) {
+  while (!entries_.empty()) answer(entries_.begin()->first, std::unexpected(error));
+}
+
 void PendingReplies::answer(std::uint64_t id, bridge::CommandResult result) {
   auto node = entries_.extract(id);
   if (node.empty()) return;  // answered already

@@ -30,7 +30,8 @@ class PendingReplies {
   static std::function<void(bridge::CommandResult)> keep(const std::shared_ptr<PendingReplies>& table,
                                                          WebKitScriptMessageReply* reply, JSCContext* context);
 
-  std::size_t size() const { return entries_.size(); }
+  /** Answers every waiting reply with `error`: their page has gone. */
+  void answerAll(const std::string& error);
 
  private:
   struct ReplyDeleter {

@@ -275,6 +275,29 @@ TEST_F(HttpTransportTest, CancellingMidStreamFailsThePendingReadAndClosesTheConn
   EXPECT_FALSE(*afterCancel);
 }
 
+// A reload leaves nothing of the old page running: its event stream and a request still
+// waiting for its head both end.
+TEST_F(HttpTransportTest, CancellingAllEndsStreamsAndWaitingRequests) {
+  auto streamHead = send(open(get("/api/wms/events")));
+  auto stream = server.accept();
+  ASSERT_TRUE(stream && stream->readRequest());
+  stream->write(chunkedHead(200, "OK", {}) + httpChunk("data: 1\n\n"));
+  const std::uint64_t bodyId = headOf(streamHead).bodyId;
+  auto waiting = send(open(get("/slow")));
+  auto slow = server.accept();
+  ASSERT_TRUE(slow && slow->readRequest());
+
+  transport->cancelAll();
+  EXPECT_TRUE(stream->waitForClientClose());
+  EXPECT_TRUE(slow->waitForClientClose());
+  auto head = waiting->next();
+  ASSERT_TRUE(head);
+  EXPECT_EQ(*head, std::unexpected(std::string{"Request cancelled"}));
+  auto chunk = read(bodyId)->next();
+  ASSERT_TRUE(chunk);
+  EXPECT_FALSE(*chunk);
+}
+
 TEST_F(HttpTransportTest, CancellingWhileWaitingForTheAnswerFailsTheHead) {
   const std::uint64_t requestId = open(get("/slow"));
   auto head = send(requestId);
