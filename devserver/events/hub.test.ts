@@ -61,6 +61,20 @@ describe("event stream", () => {
     expect((await reader.next())?.event).toBe(":");
   });
 
+  it("silence stops keep-alives and events but keeps the stream open; endless-line starts a line that never ends", async () => {
+    server = await startTestServer({ keepAliveMs: 30 });
+    const { reader } = await signedInStream();
+    expect((await server.sim("/events/silence")).body.data).toEqual({ silenced: 1 });
+    expect(server.state.emitEvent("order_changed")).toBe(0);
+    const quiet = await Promise.race([reader.next(), new Promise((resolve) => setTimeout(() => resolve("quiet"), 150))]);
+    expect(quiet).toBe("quiet");
+
+    const other = await signedInStream();
+    expect((await server.sim("/events/endless-line", { bytes: 4096 })).body.data).toEqual({ streams: 2 });
+    expect((await server.sim("/events/endless-line", { bytes: 0 })).status).toBe(422);
+    void other;
+  });
+
   it("cut ends every open stream", async () => {
     server = await startTestServer();
     const a = await signedInStream();

@@ -11,6 +11,8 @@ interface Stream {
   res: ServerResponse;
   token: string;
   keepAlive: NodeJS.Timeout;
+  /** Stalled by the test controls: gets nothing more. */
+  silent?: boolean;
 }
 
 /** The tenant a session works in: null without tenant, undefined once the session is gone. */
@@ -56,7 +58,7 @@ export class EventHub {
       const tenantId = this.tenantOf(stream.token);
       if (tenantId === undefined) {
         this.end(stream);
-      } else if (options.tenantId === undefined || options.tenantId === tenantId) {
+      } else if (!stream.silent && (options.tenantId === undefined || options.tenantId === tenantId)) {
         stream.res.write(frame);
         delivered++;
       }
@@ -74,6 +76,25 @@ export class EventHub {
     const count = this.streams.size;
     for (const stream of this.streams) this.end(stream);
     return count;
+  }
+
+  /** Every open stream falls silent: no more keep-alives or events, the connection stays open. */
+  silence(): number {
+    for (const stream of this.streams) {
+      clearInterval(stream.keepAlive);
+      stream.silent = true;
+    }
+    return this.streams.size;
+  }
+
+  /** Starts a line on every open stream that never ends: `bytes` of it now, nothing after. */
+  endlessLine(bytes: number): number {
+    for (const stream of this.streams) {
+      clearInterval(stream.keepAlive);
+      stream.res.write(`data: ${"x".repeat(bytes)}`);
+      stream.silent = true;
+    }
+    return this.streams.size;
   }
 
   /** The next stream request is answered with this status instead. */

@@ -68,6 +68,14 @@ export const SIM_ROUTES: Route[] = [
     return ok({ delivered: state.emitEvent(input.event, data, { tenantId }) });
   }),
   publicRoute("POST", "/__sim/events/cut", ({ state }) => ok({ closed: state.events.cut() })),
+  publicRoute("POST", "/__sim/events/silence", ({ state }) => ok({ silenced: state.events.silence() })),
+  publicRoute("POST", "/__sim/events/endless-line", ({ state, body }) => {
+    const bytes = objectBody(body).bytes;
+    if (typeof bytes !== "number" || !Number.isInteger(bytes) || bytes < 1 || bytes > 64 * 1024 * 1024) {
+      throw new HttpError(422, "bytes must be an integer from 1 to 67108864", "INVALID_REQUEST");
+    }
+    return ok({ streams: state.events.endlessLine(bytes) });
+  }),
   publicRoute("POST", "/__sim/events/fail-next", ({ state, body }) => {
     const status = errorStatus(objectBody(body).status);
     state.events.failNext(status);

@@ -64,6 +64,18 @@ describe("fault injection", () => {
     expect(await res.text()).toMatch(/^<!doctype html>/);
   });
 
+  it.each([
+    [{ raw: '{"success":true,"data":[' }, 200, "application/json", '{"success":true,"data":['],
+    [{ raw: "" }, 200, "application/json", ""],
+    [{ raw: "<html>Portal</html>", contentType: "text/html", status: 200 }, 200, "text/html", "<html>Portal</html>"],
+  ])("answers %j with the raw body as given", async (fault, status, contentType, text) => {
+    await addFault({ path: "/api/warehouses", ...fault });
+    const res = await fetch(server.url + "/api/warehouses", { headers: { authorization: `Bearer ${token}` } });
+    expect(res.status).toBe(status);
+    expect(res.headers.get("content-type")).toBe(contentType);
+    expect(await res.text()).toBe(text);
+  });
+
   it("hits only the next `times` matching requests", async () => {
     await addFault({ path: "/api/warehouses", status: 500, times: 2 });
     const statuses = [];

@@ -1,5 +1,6 @@
 // Injected faults per route: delay the answer, drop the connection without an
-// answer, or answer an error status (JSON or an HTML error page), for the next
+// answer, or answer a status (JSON, an HTML error page, or a raw body such as cut-off
+// JSON), for the next
 // `times` matching requests or until cleared. With `after`, the route runs first
 // and only its answer is delayed, lost or replaced.
 import type { IncomingMessage, ServerResponse } from "node:http";
@@ -17,6 +18,9 @@ export interface Fault {
   status: number | null;
   body: unknown;
   html: boolean;
+  /** Sent verbatim as the body (a cut-off or empty JSON answer), with `contentType`. */
+  raw: string | null;
+  contentType: string;
   /** Matching requests still to hit, or null for every one until cleared. */
   remaining: number | null;
   after: boolean;
@@ -43,9 +47,12 @@ export function parseFault(input: unknown, id: number): Fault {
   if (typeof spec.path !== "string" || !spec.path.startsWith("/")) throw invalid("path must start with /");
   if (spec.method !== undefined && typeof spec.method !== "string") throw invalid("method must be text");
   const html = spec.html === true;
+  if (spec.raw !== undefined && typeof spec.raw !== "string") throw invalid("raw must be text");
+  const raw = typeof spec.raw === "string" ? spec.raw : null;
   const drop = spec.drop === true;
   const delayMs = optionalNumber(spec.delayMs, "delayMs", 0, MAX_DELAY_MS) ?? 0;
   let status = optionalNumber(spec.status, "status", 200, 599);
+  if (status === null && raw !== null) status = 200;
   if (status === null && (html || spec.body !== undefined)) status = 500;
   if (!drop && status === null && delayMs === 0) throw invalid("fault needs delayMs, drop, status, body or html");
   return {
@@ -57,6 +64,8 @@ export function parseFault(input: unknown, id: number): Fault {
     status,
     body: spec.body,
     html,
+    raw,
+    contentType: typeof spec.contentType === "string" ? spec.contentType : "application/json",
     remaining: optionalNumber(spec.times, "times", 1, Number.MAX_SAFE_INTEGER),
     after: spec.after === true,
   };
@@ -101,6 +110,7 @@ const htmlErrorPage = (status: number): string =>
   `<body><h1>${status} Error</h1><p>The upstream server could not answer.</p></body></html>\n`;
 
 function faultReply(fault: Fault, status: number): Reply {
+  if (fault.raw !== null) return { status, headers: { "content-type": fault.contentType }, body: fault.raw };
   if (fault.html) return htmlReply(status, htmlErrorPage(status));
   if (fault.body !== undefined) return jsonReply(status, fault.body);
   return fail(status, "Simulierter Serverfehler.", "SIMULATED_FAULT");
