@@ -106,7 +106,7 @@ describe("permissions and filter", () => {
     const [, transfer, , receipt] = groupJournal(JOURNAL);
     expect(reversalQuestion(transfer)).toBe("Umlagerung UM-1 — 3 Positionen");
     expect(reversalQuestion(receipt)).toBe("Wareneingang WE-1 — 1 Position");
-    expect(emptyJournalText(20, true)).toBe('Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.');
+    expect(emptyJournalText(20, true)).toBe("Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.");
     expect(emptyJournalText(0, true)).toBe("Noch keine Buchungen.");
     expect(emptyJournalText(0, false)).toBe("Noch keine Buchungen.");
   });

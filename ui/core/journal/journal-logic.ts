@@ -161,5 +161,5 @@ export function reversalQuestion(group: Pick<JournalGroup, "label" | "documentNu
 
 /** The text when nothing is left to show. */
 export function emptyJournalText(loaded: number, filtered: boolean): string {
-  return filtered && loaded > 0 ? 'Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen.' : "Noch keine Buchungen.";
+  return filtered && loaded > 0 ? "Keine eigenen Buchungen im Ausschnitt — „Nur meine“ abwählen." : "Noch keine Buchungen.";
 }

@@ -109,6 +109,6 @@ describe("announceUpdate", () => {
     announceUpdate(button, { version: "1.2.0" });
     expect(button.textContent).toBe("● Update v1.2.0");
     expect(button.classList.contains("has-update")).toBe(true);
-    expect(toasts()).toEqual(['toast toast-ok|Update verfügbarUpdate v1.2.0 verfügbar — installieren, wenn es gerade passt (Button „Update“ links).']);
+    expect(toasts()).toEqual(["toast toast-ok|Update verfügbarUpdate v1.2.0 verfügbar — installieren, wenn es gerade passt (Button „Update“ links)."]);
   });
 });

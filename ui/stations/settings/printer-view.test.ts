@@ -208,7 +208,7 @@ describe("inside the desktop host", () => {
       const print = host.calls.find((call) => call.command === "print_raw")!;
       expect(print.args?.printer).toBe("Zebra_GK420d");
       expect(decoded(print.args?.dataBase64)).toBe(TEST_PAGE_ZPL);
-      expect(toasts()).toEqual([[null, 'Testseite an „Zebra_GK420d“ gesendet.', "toast toast-ok"]]);
+      expect(toasts()).toEqual([[null, "Testseite an „Zebra_GK420d“ gesendet.", "toast toast-ok"]]);
     });
 
     it("prints the test PDF with the profile's settings", async () => {
@@ -296,8 +296,8 @@ describe("reprinting a location label", () => {
     expect(decoded(prints[0].args?.dataBase64)).toBe(locationLabelZpl({ kind: "pallet", code: "P-12", size: "100x70", copies: 99 }));
     expect(decoded(prints[1].args?.dataBase64)).toBe(boxSideLabelsZpl({ code: "LU000123", size: "100x70" }));
     expect(toasts().map(([, message]) => message)).toEqual([
-      'Etikett P-12 an „Zebra_GK420d“ gesendet.',
-      '4 Box-Etiketten LU000123 an „Zebra_GK420d“ gesendet.',
+      "Etikett P-12 an „Zebra_GK420d“ gesendet.",
+      "4 Box-Etiketten LU000123 an „Zebra_GK420d“ gesendet.",
     ]);
   });
 
@@ -309,14 +309,14 @@ describe("reprinting a location label", () => {
       true,
       { printer: "Zebra", format: "pdf" },
       "A-01",
-      [null, 'Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen.'],
+      [null, "Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen."],
     ],
     [
       "no label printer",
       true,
       { printer: "", format: "zpl" },
       "A-01",
-      [null, 'Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen.'],
+      [null, "Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen."],
     ],
   ] as const)("prints nothing with %s", async (_case, insideHost, profile, code, warning) => {
     setStationProfile("label", profile);

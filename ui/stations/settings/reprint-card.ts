@@ -75,7 +75,7 @@ export function reprintCard(life: Lifetime): HTMLElement {
     }
     const profile = getStationProfile("label");
     if (!profile.printer || profile.format !== "zpl") {
-      toast('Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen.', { type: "warn" });
+      toast("Etiketten gehen an den Etikettendrucker: im Profil „Versandlabel“ einen Drucker mit Format ZPL wählen.", { type: "warn" });
       return;
     }
     const zpl = allSides
