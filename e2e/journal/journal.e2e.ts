@@ -25,7 +25,7 @@ beforeEach(async () => {
 });
 
 /** Resumes a session in the demo tenant at a station standing in Hamburg and opens the journal. */
-async function openJournal(email: string): Promise<void> {
+async function openJournal(email: string, { waitForList = true } = {}): Promise<void> {
   const token = await signIn(server, email);
   await fetch(`${server.url}/api/auth/switch-tenant`, {
     method: "POST",
@@ -44,7 +44,7 @@ async function openJournal(email: string): Promise<void> {
   await page.goto(`${server.url}/`);
   await page.waitForSelector(".shell:not([hidden])");
   await page.click(".journal-button");
-  await page.waitForSelector(".journal-list .journal-row, .journal-list .empty-state");
+  if (waitForList) await page.waitForSelector(".journal-list .journal-row, .journal-list .empty-state");
 }
 
 const row = (documentId: string) => page.locator(`.journal-row[data-key="doc:${documentId}"]`);
@@ -96,4 +96,31 @@ describe("booking journal", () => {
     expect(await counter.locator(".badge").allTextContents()).toEqual(["Storno"]);
     expect(await counter.locator(".journal-note").textContent()).toBe("falscher Zielplatz gescannt");
   });
+});
+
+describe("booking journal against a faulty server", () => {
+  const addFault = (fault: Record<string, unknown>) =>
+    fetch(`${server.url}/__sim/faults`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(fault) });
+  const listText = () => page.textContent(".journal-list");
+
+  it.each([
+    ["cut-off JSON", { raw: '{"success":true,"data":{"entries":[' }],
+    ["an array", { raw: "[]" }],
+    ["an empty body", { raw: "" }],
+    ["an HTML page with 200", { raw: "<!doctype html><title>Anmeldung WLAN</title>", contentType: "text/html" }],
+    ["an envelope without entries", { raw: '{"success":true,"data":{}}' }],
+  ])("shows %s as an unreadable answer, never as an empty journal", async (_case, fault) => {
+    await addFault({ method: "GET", path: "/api/inventory/journal", ...fault });
+    await openJournal(PACKER);
+    expect(await listText()).toContain("Journal nicht abrufbar: Antwort des Servers nicht lesbar");
+    expect(await listText()).not.toContain("Noch keine Buchungen.");
+  });
+
+  it('ends "Buchungen laden …" with a German time-out when the server stalls (read limit 20 s)', async () => {
+    await addFault({ method: "GET", path: "/api/inventory/journal", delayMs: 60_000 });
+    await openJournal(PACKER, { waitForList: false });
+    expect(await listText()).toContain("Buchungen laden …");
+    await page.waitForSelector(".journal-list .empty-state", { timeout: 30_000 });
+    expect(await listText()).toContain("Journal nicht abrufbar: Zeitüberschreitung — der Server hat nicht rechtzeitig geantwortet");
+  }, 45_000);
 });
