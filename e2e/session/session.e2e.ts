@@ -102,7 +102,7 @@ describe("sign-in", () => {
     await choose("tenant", "Nordlicht Versand GmbH");
     await shellShown();
     expect(await text(".tenant-badge")).toBe("Nordlicht Versand GmbH ▾");
-    expect(await text(".warehouse-badge")).toBe("Nordlicht Versand ▾");
+    expect(await text(".warehouse-badge")).toBe("Zentrallager Kiel ▾");
     expect(await localValue("wms-pack-warehouse")).toBe(KIEL_WAREHOUSE_ID);
   });
 
@@ -155,7 +155,7 @@ describe("the session after sign-in", () => {
     await Promise.all([page.waitForEvent("load"), page.click(".modal .choice-row:has-text('Nordlicht Versand GmbH')")]);
     await shellShown();
     expect(await text(".tenant-badge")).toBe("Nordlicht Versand GmbH ▾");
-    expect(await text(".warehouse-badge")).toBe("Nordlicht Versand ▾");
+    expect(await text(".warehouse-badge")).toBe("Zentrallager Kiel ▾");
     expect(await tabValue("qn:session-token")).toBe(token);
     expect(JSON.parse((await localValue("wms:tenant-switch-signal"))!)).toMatchObject({ version: 1, tenantId: expect.any(String) });
   });
@@ -173,5 +173,34 @@ describe("the session after sign-in", () => {
     await page.reload();
     await page.waitForSelector(stage("login"));
     expect(await page.isHidden(".shell")).toBe(true);
+  });
+
+  it("a sign-out the server never answers still ends the session at the station, says so, and a reload does not resume it", async () => {
+    await signedInAsAdminInDemo();
+    await fetch(`${server.url}/__sim/faults`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ method: "POST", path: "/api/auth/sign-out", drop: true }),
+    });
+    await page.click(".logout-button");
+    await page.waitForSelector(stage("login"));
+    expect(await page.textContent(".toast-error")).toContain("Der Server hat die Abmeldung nicht bestätigt – die Sitzung kann dort noch bestehen.");
+    expect(await tabValue("qn:session-token")).toBeNull();
+    await page.reload();
+    await page.waitForSelector(stage("login"));
+    expect(await page.isHidden(".shell")).toBe(true);
+  });
+
+  it("the server address changed on the card ends the stored session: a reload does not resume it at the new address", async () => {
+    await signedInAsAdminInDemo();
+    const token = await tabValue("qn:session-token");
+    await page.evaluate(() => {
+      sessionStorage.setItem("qn:api-base-url", "http://127.0.0.1:9");
+    });
+    await page.reload();
+    await page.waitForSelector(stage("login"));
+    expect(await page.isHidden(".shell")).toBe(true);
+    expect(await tabValue("qn:session-token")).toBeNull();
+    expect(token).not.toBeNull();
   });
 });
