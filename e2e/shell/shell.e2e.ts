@@ -210,12 +210,14 @@ describe("sidebar", () => {
 });
 
 describe("narrow window", () => {
-  it("offers the mobile station menu instead of the top-bar chips", async () => {
+  it("offers the mobile station menu instead of the station chip; the journal stays in reach", async () => {
     await page.setViewportSize({ width: 480, height: 800 });
     await openShell();
     await settledWidth(".sidebar").toBe(56);
-    expect(await page.isVisible(".topbar-chips")).toBe(false);
+    expect(await page.isVisible(".station-chip")).toBe(false);
     expect(await page.isVisible(".topbar-subtitle")).toBe(false);
+    expect(await page.isVisible(".journal-button")).toBe(true);
+    expect(await page.getAttribute(".journal-button", "aria-label")).toBe("Buchungen");
 
     await page.click(".mobile-menu-button");
     expect(await page.getAttribute(".mobile-menu-button", "aria-label")).toBe("Mobilmenü schließen");
