@@ -2,7 +2,7 @@
 // finds the offer, the package installs, and the program comes back as the new version.
 // Packages that are badly signed, signed by another key, truncated or older are refused.
 import { execFileSync } from "node:child_process";
-import { chmodSync, copyFileSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { chmodSync, copyFileSync, existsSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -86,6 +86,12 @@ const CHECK_AND_INSTALL = `
     return { offer, events, error: String(error) };
   }`;
 
+/** A process that has ended but was not yet collected by its parent counts as ended. */
+function isRunning(pid: number): boolean {
+  const stat = `/proc/${pid}/stat`;
+  return existsSync(stat) && !/^\d+ \(.*\) Z/.test(readFileSync(stat, "utf8"));
+}
+
 describe("updates of the desktop program", () => {
   it("refuses bad, foreign, truncated and older packages and keeps the running version", async () => {
     const good = withVersion(built, NEW_VERSION);
@@ -137,7 +143,10 @@ describe("updates of the desktop program", () => {
       await session.run("await window.__QUARLON__.updater.restart(); return true;").catch(() => undefined);
       await waitFor("the restarted program", async () => (readlinkSync(`/proc/${host}/exe`) === installed ? true : undefined));
 
-      // Started again, the station reports the new version.
+      // Started again, the station reports the new version. The driver lost the re-executed
+      // program, so it is ended here: one instance per session would send a second start to it.
+      process.kill(host, "SIGTERM");
+      await waitFor("the restarted program to end", async () => (isRunning(host) ? undefined : true));
       await session.restart();
       expect(await session.run<string>("return window.__QUARLON__.version;")).toBe(NEW_VERSION);
     } finally {

@@ -177,8 +177,14 @@ int run(int argc, char** argv) {
   if (status != 0) fail("running the application failed", status);
   if (host->restartRequested) {
     host.reset();
-    // The new program claims the application id at once: this one gives it up first.
+    // The new program claims the application id at once: this one gives it up first. The bus
+    // answers ReleaseName only once the name is free; merely closing the connection would leave
+    // the release to the bus daemon's own time, and the new program could take itself for a
+    // second instance.
     if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app))) {
+      g_autoptr(GVariant) released = g_dbus_connection_call_sync(
+          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+          g_variant_new("(s)", build::APP_ID), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
       g_dbus_connection_close_sync(bus, nullptr, nullptr);
     }
     fail(("running the application failed: " + execRestart(executable, startArgs)).c_str(), EXIT_FAILURE);
