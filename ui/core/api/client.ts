@@ -15,7 +15,7 @@ import {
 import type { Envelope } from "./types.js";
 import { bytesToBase64 } from "../base64.js";
 import { store as defaultStore, type SessionStore } from "../storage/session-store.js";
-import type { AppRequestInit } from "../net/transport.js";
+import type { AppRequestInit } from "../net/request-init.js";
 import { isTimeout, type RequestKind } from "../net/logic/request-limits.js";
 import { isRecord } from "../records.js";
 import { uuid } from "../uuid.js";

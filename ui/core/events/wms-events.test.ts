@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { AppRequestInit } from "../net/transport.js";
+import type { AppRequestInit } from "../net/request-init.js";
 import type { ConnectionState, WmsEvent } from "./event-types.js";
 import { WATCHDOG_MS, WmsEvents } from "./wms-events.js";
 

@@ -5,7 +5,7 @@
 // frame that never ends, is dropped and made again.
 import { appFetchStream } from "../net/app-fetch.js";
 import { store, type SessionStore } from "../storage/session-store.js";
-import type { AppRequestInit } from "../net/transport.js";
+import type { AppRequestInit } from "../net/request-init.js";
 import { CLIENT_CHANNELS, type ConnectionState, type WmsEventMap } from "./event-types.js";
 import { createNotifier } from "./notifier.js";
 import { createSseStreamDecoder, parseSseFrame } from "./sse-parser.js";

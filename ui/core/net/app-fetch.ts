@@ -3,7 +3,8 @@
 import { createRequestLimiter } from "./limiter.js";
 import { MAX_ANSWER_BYTES, REQUEST_TIME_LIMITS_MS } from "./logic/request-limits.js";
 import { withDeadline } from "./request-bounds.js";
-import { transportFetch, UNBOUNDED, type AppRequestInit } from "./transport.js";
+import { UNBOUNDED, type AppRequestInit } from "./request-init.js";
+import { transportFetch } from "./transport.js";
 
 /** The server blocks an address that exceeds its rate limit, and all stations of a warehouse share one. */
 export const APP_REQUEST_LIMITS = { maxConcurrent: 6, maxPerWindow: 20, windowMs: 1000 } as const;

@@ -6,7 +6,7 @@ import { DESKTOP_ORIGIN, type HeaderList, type HostBridge, type HostHttpRequest 
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
 import { ANSWER_TOO_LARGE } from "./logic/request-limits.js";
 import { joinBytes } from "./request-bounds.js";
-import type { AppRequestInit, TransportBounds } from "./transport.js";
+import type { AppRequestInit, TransportBounds } from "./request-init.js";
 
 export type HostHttp = HostBridge["http"];
 

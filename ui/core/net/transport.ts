@@ -3,21 +3,9 @@
 import { hostBridge } from "../host.js";
 import { hostFetch } from "./host-fetch.js";
 import { buildResponse, cancelledError, hasBody } from "./http-response.js";
-import { ANSWER_TOO_LARGE, type RequestKind } from "./logic/request-limits.js";
+import { ANSWER_TOO_LARGE } from "./logic/request-limits.js";
 import { readBounded } from "./request-bounds.js";
-
-export type AppRequestInit = Pick<RequestInit, "method" | "headers" | "body" | "signal"> & {
-  /** Which time limit applies (default "read"). */
-  kind?: RequestKind;
-};
-
-/** What the transport enforces itself; 0 means no limit (the event stream). */
-export interface TransportBounds {
-  timeoutMs: number;
-  maxBytes: number;
-}
-
-export const UNBOUNDED: TransportBounds = { timeoutMs: 0, maxBytes: 0 };
+import { UNBOUNDED, type AppRequestInit, type TransportBounds } from "./request-init.js";
 
 export const NO_TRANSPORT = "Kein HTTP-Transport verfügbar.";
 
