@@ -76,7 +76,7 @@ describe("orderStockVerdict", () => {
   it("judges a set line of quantity 2 with 3 per set against 6 units of the component", () => {
     const [component] = setComponentWants(2, [{ variantId: "c", quantity: 3 }]);
     const info = stockInfoFromPositions([row("W1", "A", 5)], "W1", names);
-    expect(component).toEqual({ variantId: "c", want: 6 });
+    expect(component).toEqual({ variantId: "c", quantity: 3, want: 6 });
     expect(orderStockVerdict([lineStockOf(component.want, info)]).level).toBe("none");
   });
 

@@ -41,14 +41,9 @@ export function lineStockOf(want: number, info: StockInfo): LineStock {
   return { want, here: info.onHand, elsewhere: info.elsewhere, bins: info.binsAll };
 }
 
-export interface SetComponent {
-  variantId: string;
-  quantity: number;
-}
-
 /** A set has no stock of its own: each component is wanted line quantity × its quantity per set. */
-export function setComponentWants(lineQuantity: number, components: readonly SetComponent[]): Array<{ variantId: string; want: number }> {
-  return components.map((component) => ({ variantId: component.variantId, want: lineQuantity * component.quantity }));
+export function setComponentWants<T extends { quantity: number }>(lineQuantity: number, components: readonly T[]): Array<T & { want: number }> {
+  return components.map((component) => ({ ...component, want: lineQuantity * component.quantity }));
 }
 
 export interface CoverageRow {

@@ -1,0 +1,3 @@
+// The packing table's stock hints (verdicts, the "Bestand" cell, the warehouse offer).
+export { createPackStock, type PackStock, type PackStockOptions, type OfferOutcome } from "./pack-stock.js";
+export type { StockServer, StockCalls } from "./stock-server.js";

@@ -1,0 +1,43 @@
+// The stock rows of a queue order: one per line, or one per component for a set line, each with
+// the wanted quantity and the stock info of its variant (none when no variant was found).
+import { isWmsVariantId } from "../logic/line-codes.js";
+import type { OrderRecord } from "../logic/order-record.js";
+import { orderStockLines, type OrderStockLine } from "../logic/order-stock-lines.js";
+import { lineStockOf, orderStockVerdict, setComponentWants, type CoverageRow, type OrderStockVerdict } from "../logic/order-stock-verdict.js";
+import type { StockInfo } from "../logic/stock-info.js";
+import type { StockLookups } from "./stock-lookups.js";
+
+export interface OrderStockRow {
+  want: number;
+  variantId: string | null;
+  info: StockInfo | null;
+}
+
+async function rowOf(want: number, variantId: string | null, lookups: StockLookups): Promise<OrderStockRow> {
+  return { want, variantId, info: variantId ? await lookups.stockInfo(variantId) : null };
+}
+
+async function rowsOfLine(line: OrderStockLine, lookups: StockLookups): Promise<OrderStockRow[]> {
+  const resolved = line.variantId || !line.code ? null : await lookups.variantForCode(line.code);
+  const variantId = line.variantId ?? resolved?.id ?? null;
+  const resolvedProduct = resolved?.product_id ?? resolved?.productId;
+  const productId = line.productId ?? (isWmsVariantId(resolvedProduct) ? resolvedProduct.trim() : null);
+  const components = productId && line.maybeSet ? await lookups.setComponents(productId) : [];
+  if (components.length === 0) return [await rowOf(line.want, variantId, lookups)];
+  return Promise.all(
+    setComponentWants(line.want, components).map(async (component) => rowOf(component.want, (await lookups.componentVariant(component))?.id ?? null, lookups)),
+  );
+}
+
+export async function orderStockRows(order: OrderRecord, lookups: StockLookups): Promise<OrderStockRow[]> {
+  return (await Promise.all(orderStockLines(order).map((line) => rowsOfLine(line, lookups)))).flat();
+}
+
+export function verdictOfRows(rows: readonly OrderStockRow[]): OrderStockVerdict {
+  return orderStockVerdict(rows.map(({ want, info }) => (info ? lineStockOf(want, info) : { want, here: null, elsewhere: [], bins: [] })));
+}
+
+/** The rows the warehouse offer weighs: those with a variant and a wanted quantity. */
+export function coverageRows(rows: readonly OrderStockRow[]): CoverageRow[] {
+  return rows.flatMap(({ want, variantId, info }) => (variantId && info && want > 0 ? [{ want, info }] : []));
+}
