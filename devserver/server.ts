@@ -8,6 +8,7 @@ import type { SignInLimits } from "./auth/sign-in-guard.js";
 import { base32Decode } from "./auth/totp.js";
 import { handleApi } from "./http/api.js";
 import { corsHeaders, originPolicy, preflightHeaders, type OriginCheck } from "./http/cors.js";
+import { MEDIA_PREFIX, serveMedia } from "./http/media.js";
 import { isLoopbackAddress, peerAddress } from "./http/peer.js";
 import { fail, sendReply } from "./http/reply.js";
 import { serveStatic } from "./http/static.js";
@@ -32,6 +33,8 @@ export interface DevServerOptions {
   signInLimits?: Partial<SignInLimits>;
   keepAliveMs?: number;
   now?: () => number;
+  /** Generated open orders of the demo tenant (default 300; 0 keeps only the hand-written ones). */
+  crowdOrders?: number;
 }
 
 export interface DevServer {
@@ -71,6 +74,7 @@ async function handleRequest(site: Site, req: IncomingMessage, res: ServerRespon
     return sendReply(res, await dispatch(SIM_ROUTES, req, url, site.state, peer), headers);
   }
   if (isUnder(url.pathname, "/api")) return handleApi(API_ROUTES, req, res, url, site.state, peer, headers);
+  if (isUnder(url.pathname, MEDIA_PREFIX)) return serveMedia(req, res, url.pathname, site.state, headers);
   return serveStatic(req, res, url.pathname, site.wwwDir, headers);
 }
 
@@ -86,6 +90,7 @@ export async function startDevServer(options: DevServerOptions = {}): Promise<De
     signInLimits: { ...defaults.signInLimits, ...options.signInLimits },
     keepAliveMs: options.keepAliveMs ?? defaults.keepAliveMs,
     now: options.now ?? defaults.now,
+    crowdOrders: options.crowdOrders ?? defaults.crowdOrders,
   });
   const host = options.host ?? DEFAULT_HOST;
   const site: Site = { state, wwwDir: resolve(options.wwwDir ?? DEFAULT_WWW_DIR), allowOrigin: () => false };

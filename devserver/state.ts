@@ -18,9 +18,12 @@ export interface DevSettings {
   signInLimits: SignInLimits;
   keepAliveMs: number;
   now: () => number;
+  /** Generated open orders added to the demo tenant's hand-written ones (0: only those). */
+  crowdOrders: number;
 }
 
 export const DEMO_PASSWORD = "demo1234";
+export const DEMO_CROWD_ORDERS = 300;
 
 export function defaultSettings(): DevSettings {
   return {
@@ -30,6 +33,7 @@ export function defaultSettings(): DevSettings {
     signInLimits: SIGN_IN_LIMITS,
     keepAliveMs: KEEP_ALIVE_MS,
     now: Date.now,
+    crowdOrders: DEMO_CROWD_ORDERS,
   };
 }
 

@@ -11,6 +11,9 @@ const DOMAINS = {
   variant: 0x8,
   stockDocument: 0x9,
   stockMovement: 0xa,
+  setItem: 0xb,
+  hold: 0xc,
+  loadUnit: 0xd,
 } as const;
 
 export type IdDomain = keyof typeof DOMAINS;

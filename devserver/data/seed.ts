@@ -1,12 +1,16 @@
 // The demo world, rebuilt from scratch on start and on every reset. Each domain
 // seeds its own records; later domains add their module and a field here.
+import { seedCatalogue, type Catalogue } from "./catalogue/catalogue.js";
 import { seedOrders } from "./orders/demo-orders.js";
+import type { OrderHold } from "./orders/holds.js";
+import type { PackSkip } from "./orders/pack-skips.js";
 import { seedJournal, type StockBooking } from "./journal/journal.js";
 import type { DemoOrder } from "./orders/orders.js";
 import { seedOrganizations, type Organization } from "./session/organizations.js";
 import { seedShops, type Shop } from "./orders/shops.js";
 import { seedTenants, type Tenant } from "./session/tenants.js";
 import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./session/users.js";
+import { seedPositions, type StockPosition } from "./stock/positions.js";
 import { seedWarehouses, type Warehouse } from "./warehouses/warehouses.js";
 
 export interface DemoData {
@@ -17,6 +21,10 @@ export interface DemoData {
   warehouses: Warehouse[];
   shops: Shop[];
   orders: DemoOrder[];
+  holds: OrderHold[];
+  packSkips: PackSkip[];
+  catalogue: Catalogue;
+  positions: StockPosition[];
   /** Stock bookings, oldest first. */
   journal: StockBooking[];
 }
@@ -36,6 +44,10 @@ export function seed(settings: UserSecrets & { now: () => number }): DemoData {
     warehouses: seedWarehouses(),
     shops,
     orders: seedOrders(seededAt, shops),
+    holds: [],
+    packSkips: [],
+    catalogue: seedCatalogue(),
+    positions: seedPositions(seededAt),
     journal: seedJournal(seededAt),
   };
 }

@@ -3,6 +3,17 @@ import type { Route } from "../http/router.js";
 import { AUTH_ROUTES } from "./session/auth.js";
 import { JOURNAL_ROUTES } from "./journal/journal.js";
 import { ORDER_ROUTES } from "./orders/orders.js";
+import { SET_ITEM_ROUTES } from "./catalogue/set-items.js";
+import { VARIANT_ROUTES } from "./catalogue/variants.js";
+import { POSITION_ROUTES } from "./stock/positions.js";
 import { WAREHOUSE_ROUTES } from "./warehouses/warehouses.js";
 
-export const API_ROUTES: readonly Route[] = [...AUTH_ROUTES, ...WAREHOUSE_ROUTES, ...ORDER_ROUTES, ...JOURNAL_ROUTES];
+export const API_ROUTES: readonly Route[] = [
+  ...AUTH_ROUTES,
+  ...WAREHOUSE_ROUTES,
+  ...ORDER_ROUTES,
+  ...VARIANT_ROUTES,
+  ...SET_ITEM_ROUTES,
+  ...POSITION_ROUTES,
+  ...JOURNAL_ROUTES,
+];

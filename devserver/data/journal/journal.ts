@@ -1,6 +1,6 @@
 // Stock bookings for the booking journal: documents (several movements each) and single
 // movements without a document. Times are relative to the moment of seeding.
-import { ARTICLES } from "../orders/catalog.js";
+import { ARTICLES } from "../catalogue/articles.js";
 import { demoId } from "../ids.js";
 import { DEMO_TENANT_ID, SECOND_TENANT_ID } from "../session/tenants.js";
 import { ADMIN_ID, LEAD_ID, PACKER_ID } from "../session/users.js";

@@ -1,7 +1,7 @@
 // Orders as the server stores them: in the detail shape the station reads from
 // GET /api/orders/{id} (nested fields parsed, shipments present, every line enriched with its
 // product and variant). The list shape is derived from it per request (order-list.ts).
-import { ARTICLES, articleBySku, type Article } from "./catalog.js";
+import { articleBySku, type Article } from "../catalogue/articles.js";
 import { demoId } from "../ids.js";
 import type { Shop, ShopKey } from "./shops.js";
 
@@ -132,12 +132,14 @@ function wpListerDate(ms: number): string {
   return `${d.getFullYear()}-${pad(d.getMonth() + 1, 2)}-${pad(d.getDate(), 2)} ${pad(d.getHours(), 2)}:${pad(d.getMinutes(), 2)}:00`;
 }
 
+/** The variant's number in its demo id, the seed of the channels' own ids for it. */
 function articleIndex(article: Article): number {
-  return ARTICLES.indexOf(article) + 1;
+  return parseInt(article.variantId.slice(-12), 16);
 }
 
 /** Channels differ in how they reference variants: own UUIDs, a remote id (Shopify) or nothing. */
-function lineOf(shopType: string, orderNo: number, position: number, spec: OrderSpec["lines"][number]): OrderLine {
+function lineOf(shop: Shop, orderNo: number, position: number, spec: OrderSpec["lines"][number]): OrderLine {
+  const shopType = shop.shop_type;
   const id = shopType === "kaufland" ? `kl-${orderNo}-${position}` : String(1412000000 + orderNo * 10 + position);
   if ("tip" in spec) {
     return {
@@ -153,7 +155,7 @@ function lineOf(shopType: string, orderNo: number, position: number, spec: Order
       variant: null,
     };
   }
-  const article = articleBySku(spec.sku);
+  const article = articleBySku(spec.sku, shop.tenant_id);
   const n = articleIndex(article);
   const named = article.variantTitle === "Default Title" ? article.productTitle : `${article.productTitle} ${article.variantTitle}`;
   const reference: Pick<OrderLine, "variant_id" | "product_id" | "sku"> =
@@ -176,7 +178,7 @@ function lineOf(shopType: string, orderNo: number, position: number, spec: Order
     price: article.price,
     requires_shipping: true,
     grams: article.grams,
-    product: { id: article.productId, title: article.productTitle, is_set: false },
+    product: { id: article.productId, title: article.productTitle, is_set: article.isSet },
     variant: { sku: article.sku, weight: article.grams, grams: article.grams, title: article.variantTitle, product_title: article.productTitle },
   };
 }
@@ -250,7 +252,7 @@ export function buildOrder(spec: OrderSpec, orderNo: number, shop: Shop, anchorM
   const shopType = shop.shop_type;
   const createdMs = anchorMs - spec.ageMin * MINUTE_MS;
   const shipBy = spec.shipByMin === undefined ? null : anchorMs + spec.shipByMin * MINUTE_MS;
-  const lines = spec.lines.map((line, i) => lineOf(shopType, orderNo, i + 1, line));
+  const lines = spec.lines.map((line, i) => lineOf(shop, orderNo, i + 1, line));
   const state = spec.state ?? "open";
   const shippedMs = Math.min(createdMs + 120 * MINUTE_MS, anchorMs - 5 * MINUTE_MS);
   const shippedLines = state === "shipped" ? lines.filter((l) => l.sku !== "") : state === "partial" ? lines.slice(0, 1) : [];

@@ -11,9 +11,9 @@ export function orderOf(state: DevState, tenantId: string, id: string): DemoOrde
   return order;
 }
 
-export function changeOrder(state: DevState, order: DemoOrder, change: (record: OrderRecord) => void): OrderRecord {
+export function changeOrder(state: DevState, order: DemoOrder, change: (record: OrderRecord) => void, action = "updated"): OrderRecord {
   change(order.record);
   order.record.updated_at = new Date(state.settings.now()).toISOString();
-  state.emitEvent("order_changed", { entityId: order.record.id, action: "updated" }, { tenantId: order.tenantId });
+  state.emitEvent("order_changed", { entityId: order.record.id, action }, { tenantId: order.tenantId });
   return order.record;
 }

@@ -1,6 +1,6 @@
 // GET /api/orders: the filters, order and pages of the order list, and the list shape of a row
 // (nested fields as JSON text, no shipments, lines without product and variant).
-import { HttpError } from "../../http/reply.js";
+import { csvParam, invalidQuery, pagingParams, textParam, type Paging } from "../../http/query.js";
 import type { Address, DemoOrder, OrderRecord } from "../../data/orders/orders.js";
 
 /** Ids per request the batched order loader may ask for. */
@@ -10,9 +10,7 @@ const DEFAULT_PER_PAGE = 50;
 /** The server limits a query parameter to this many characters; the id list is the exception. */
 export const MAX_PARAM_LENGTH = 500;
 
-export interface OrderQuery {
-  page: number;
-  perPage: number;
+export interface OrderQuery extends Paging {
   newestFirst: boolean;
   status: string | null;
   hasShippingAddress: boolean;
@@ -26,59 +24,30 @@ export interface OrderQuery {
   warehouseId: string | null;
 }
 
-const invalid = (message: string) => new HttpError(400, message, "INVALID_QUERY");
-
-function text(params: URLSearchParams, name: string): string | null {
-  const value = params.get(name)?.trim() ?? "";
-  return value === "" ? null : value;
-}
-
-function csv(params: URLSearchParams, name: string, normalise: (item: string) => string = (item) => item): Set<string> | null {
-  const value = text(params, name);
-  if (value === null) return null;
-  return new Set(
-    value
-      .split(",")
-      .map((item) => normalise(item.trim()))
-      .filter((item) => item !== ""),
-  );
-}
-
-function positiveInteger(params: URLSearchParams, name: string, fallback: number): number {
-  const value = text(params, name);
-  if (value === null) return fallback;
-  const n = Number(value);
-  if (!Number.isInteger(n) || n < 1) throw invalid(`${name} muss eine positive ganze Zahl sein.`);
-  return n;
-}
-
 export function parseOrderQuery(params: URLSearchParams): OrderQuery {
   for (const [name, value] of params) {
     if (name !== "ids" && value.length > MAX_PARAM_LENGTH) {
-      throw invalid(`Parameter ${name} ist zu lang (höchstens ${MAX_PARAM_LENGTH} Zeichen).`);
+      throw invalidQuery(`Parameter ${name} ist zu lang (höchstens ${MAX_PARAM_LENGTH} Zeichen).`);
     }
   }
-  const perPage = positiveInteger(params, "perPage", DEFAULT_PER_PAGE);
-  if (perPage > MAX_PER_PAGE) throw invalid(`perPage darf höchstens ${MAX_PER_PAGE} sein.`);
-  const ids = csv(params, "ids");
-  if (ids && ids.size > MAX_IDS) throw invalid(`Höchstens ${MAX_IDS} ids pro Anfrage.`);
-  const since = text(params, "updatedSince");
+  const ids = csvParam(params, "ids");
+  if (ids && ids.size > MAX_IDS) throw invalidQuery(`Höchstens ${MAX_IDS} ids pro Anfrage.`);
+  const since = textParam(params, "updatedSince");
   const updatedSince = since === null ? null : Date.parse(since);
-  if (updatedSince !== null && Number.isNaN(updatedSince)) throw invalid("updatedSince ist kein gültiger Zeitpunkt.");
+  if (updatedSince !== null && Number.isNaN(updatedSince)) throw invalidQuery("updatedSince ist kein gültiger Zeitpunkt.");
   return {
-    page: positiveInteger(params, "page", 1),
-    perPage,
-    newestFirst: text(params, "sortDir")?.toLowerCase() !== "asc",
-    status: text(params, "status")?.toUpperCase() ?? null,
-    hasShippingAddress: text(params, "hasShippingAddress") === "true",
-    fulfillmentStatuses: csv(params, "fulfillmentStatus", (item) => item.toUpperCase()),
-    shopIds: csv(params, "shop"),
-    variantId: text(params, "variantId"),
-    sku: text(params, "sku")?.toLowerCase() ?? null,
+    ...pagingParams(params, DEFAULT_PER_PAGE, MAX_PER_PAGE),
+    newestFirst: textParam(params, "sortDir")?.toLowerCase() !== "asc",
+    status: textParam(params, "status")?.toUpperCase() ?? null,
+    hasShippingAddress: textParam(params, "hasShippingAddress") === "true",
+    fulfillmentStatuses: csvParam(params, "fulfillmentStatus", (item) => item.toUpperCase()),
+    shopIds: csvParam(params, "shop"),
+    variantId: textParam(params, "variantId"),
+    sku: textParam(params, "sku")?.toLowerCase() ?? null,
     updatedSince,
-    search: text(params, "search")?.toLowerCase() ?? null,
+    search: textParam(params, "search")?.toLowerCase() ?? null,
     ids,
-    warehouseId: text(params, "warehouseId"),
+    warehouseId: textParam(params, "warehouseId"),
   };
 }
 
@@ -133,22 +102,6 @@ export function selectOrders(orders: readonly DemoOrder[], tenantId: string, que
       const byTime = Date.parse(a.record.created_at) - Date.parse(b.record.created_at);
       return direction * (byTime !== 0 ? byTime : a.record.id < b.record.id ? -1 : a.record.id > b.record.id ? 1 : 0);
     });
-}
-
-export interface Pagination {
-  page: number;
-  perPage: number;
-  totalPages: number;
-  hasNext: boolean;
-  totalItems: number;
-}
-
-export function pageOf<T>(rows: readonly T[], page: number, perPage: number): { rows: T[]; pagination: Pagination } {
-  const totalPages = Math.max(1, Math.ceil(rows.length / perPage));
-  return {
-    rows: rows.slice((page - 1) * perPage, page * perPage),
-    pagination: { page, perPage, totalPages, hasNext: page < totalPages, totalItems: rows.length },
-  };
 }
 
 const TEXT_FIELDS = ["shipping_address", "billing_address", "line_items", "shipping_lines", "integration_meta", "note_attributes", "fulfillment"] as const;

@@ -1,12 +1,17 @@
 // Orders: the list with its filters, the detail, and the changes the station makes (address,
-// status after a label, notes). Routes with a fixed segment after /api/orders/ (holds,
-// pack-skips) must be listed before these, or "/api/orders/:id" takes their requests.
+// status after a label, notes); with them the shops, holds and pack skips. Routes with a fixed
+// segment after /api/orders/ (holds, pack-skips) are listed first, or "/api/orders/:id" takes
+// their requests.
 import type { NoteAttribute, OrderRecord } from "../../data/orders/orders.js";
 import { warehousesOfTenant } from "../../data/warehouses/warehouses.js";
 import { HttpError, ok } from "../../http/reply.js";
 import { tenantRoute, type Route, type TenantContext } from "../../http/router.js";
+import { HOLD_ROUTES } from "./holds.js";
 import { changeOrder, orderOf } from "./order-changes.js";
-import { listRow, pageOf, parseOrderQuery, selectOrders } from "./order-list.js";
+import { pageOf } from "../../http/query.js";
+import { listRow, parseOrderQuery, selectOrders } from "./order-list.js";
+import { PACK_SKIP_ROUTES } from "./pack-skips.js";
+import { SHOP_ROUTES } from "./shops.js";
 
 const ORDER_STATUSES = new Set(["PENDING", "PENDING_PAYMENT", "COMPLETED", "CANCELLED", "REFUNDED", "UNSPECIFIED"]);
 const FULFILLMENT_STATUSES = new Set(["UNSHIPPED", "PARTIALLY_SHIPPED", "SHIPPED", "FULFILLED", "RETURNED", "UNFULFILLED"]);
@@ -64,13 +69,16 @@ function patchOrder({ state, tenantId, role, params, body }: TenantContext) {
 }
 
 export const ORDER_ROUTES: Route[] = [
+  ...HOLD_ROUTES,
+  ...PACK_SKIP_ROUTES,
+  ...SHOP_ROUTES,
   tenantRoute("GET", "/api/orders", ({ state, tenantId, query }) => {
     const filters = parseOrderQuery(query);
     const { warehouseId } = filters;
     if (warehouseId !== null && !warehousesOfTenant(state.data.warehouses, tenantId).some((w) => w.id === warehouseId)) {
       throw new HttpError(404, "Lager nicht gefunden.", "WAREHOUSE_NOT_FOUND");
     }
-    const { rows, pagination } = pageOf(selectOrders(state.data.orders, tenantId, filters), filters.page, filters.perPage);
+    const { rows, pagination } = pageOf(selectOrders(state.data.orders, tenantId, filters), filters);
     return ok({ orders: rows.map((order) => listRow(order, warehouseId)), pagination });
   }),
 
