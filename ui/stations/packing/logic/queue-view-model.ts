@@ -1,0 +1,76 @@
+// One pass from the facts of the listed orders to everything the start view draws: searched,
+// faceted, counted per quick filter, filtered, sorted and (optionally) bundled, with the facet
+// options, chips, texts and the empty message. Runs on the whole set on every change.
+import { activeFacetChips, applyFacets, facetOptions, matchesQuery, type FacetChip, type FacetOption, type FacetSelection } from "./queue-facets.js";
+import type { QueueFact } from "./queue-fact.js";
+import { bundleEntries, plainEntries, type QueueEntry } from "./queue-entries.js";
+import { effectiveSegment, offeredSegments, segmentCounts, type Segment } from "./queue-segments.js";
+import { sortFacts, type SortContext } from "./queue-sort.js";
+import { countTagText, emptyListMessage } from "./queue-texts.js";
+
+export interface QueueViewInput {
+  /** Facts of the loaded orders that pass the active filters. */
+  facts: readonly QueueFact[];
+  query: string;
+  segment: string;
+  facets: FacetSelection;
+  sort: string;
+  direction: "asc" | "desc";
+  bundle: boolean;
+  articleFilter: boolean;
+  hidePartial: boolean;
+  hideNoStock: boolean;
+  /** Loaded orders before the active filters: for the empty message. */
+  loaded: { count: number; partials: number };
+  context: SortContext;
+}
+
+export interface QueueViewModel {
+  /** The quick filter in effect (the chosen one, or "Alle" when it has no hits). */
+  segment: Segment;
+  offered: Segment[];
+  counts: Record<string, number>;
+  options: Record<string, FacetOption[]>;
+  chips: FacetChip[];
+  /** The sorted facts of the list, before bundling: what the next-order step walks. */
+  visible: QueueFact[];
+  entries: QueueEntry[];
+  countTag: string;
+  /** The text shown instead of an empty list; null when there are entries. */
+  emptyMessage: string | null;
+}
+
+export function queueViewModel(input: QueueViewInput): QueueViewModel {
+  const searched = input.query.trim() === "" ? [...input.facts] : input.facts.filter((fact) => matchesQuery(fact, input.query));
+  const faceted = applyFacets(searched, input.facets, { home: input.context.home });
+  const counts = segmentCounts(faceted, input.context.now);
+  const segment = effectiveSegment(input.segment, counts);
+  const visible = sortFacts(
+    faceted.filter((fact) => segment.test(fact, input.context.now)),
+    input.sort,
+    input.direction,
+    input.context,
+  );
+  const chips = activeFacetChips(input.facets);
+  const total = input.facts.filter((fact) => fact.held === null && !fact.fba).length;
+  const narrowed = input.query.trim() !== "" || chips.length > 0 || segment.id !== "all";
+  return {
+    segment,
+    offered: offeredSegments(counts),
+    counts,
+    options: facetOptions(searched, input.facets, input.context.home),
+    chips,
+    visible,
+    entries: input.bundle ? bundleEntries(visible) : plainEntries(visible),
+    countTag: countTagText(visible.length, total, input.articleFilter),
+    emptyMessage:
+      visible.length > 0
+        ? null
+        : emptyListMessage({
+            articleFilter: input.articleFilter,
+            narrowed,
+            partialHiddenWithPartials: input.hidePartial && input.loaded.partials > 0,
+            hideNoStockWithOrders: input.hideNoStock && input.loaded.count > 0,
+          }),
+  };
+}

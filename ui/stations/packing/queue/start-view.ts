@@ -1,0 +1,315 @@
+// The start view of the packing table ("Packtisch"): every order that may be packed here in one
+// list without pages, kept current by events, with the scan card beside it. The list state
+// outlives the mount, so coming back from an order shows the list where the packer left it.
+import type { Api } from "../../../core/api/api.js";
+import { sse, watchMissedEvents, entityIdOf, type StatusSource } from "../../../core/events/index.js";
+import type { WmsEventMap } from "../../../core/events/event-types.js";
+import { empty, errorToast, h, loading, toast } from "../../../core/kit/index.js";
+import { createLifetime, type Lifetime, type Release } from "../../../core/kit/lifetime.js";
+import { orderLoader } from "../../../core/net/order-loader.js";
+import { onStationScan } from "../../../core/scanner/scan-events.js";
+import type { ViewContext } from "../../../core/shell/view-contract.js";
+import { whOrg } from "../../../core/warehouses/warehouse-record.js";
+import { api as defaultApi } from "../../../core/api/api.js";
+import { openReleaseDialog } from "../holds/index.js";
+import type { OrderRecord } from "../logic/order-record.js";
+import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
+import { holdReasonLabel } from "../logic/queue-holds.js";
+import { CHANNEL_PREFIX } from "../logic/queue-scope.js";
+import { orderSalesChannel } from "../logic/sales-channel.js";
+import { ambiguousArticleMessage, scanNotFoundMessage } from "../logic/queue-scan.js";
+import { footerTexts } from "../logic/queue-texts.js";
+import { shippedSession } from "../logic/shipped-session.js";
+import { trimmedText } from "../logic/order-values.js";
+import type { QueueEntry } from "../logic/queue-entries.js";
+import { createHoldsLoader } from "./holds-loader.js";
+import { filterSignature, queueListState, type ArticleFilter } from "./list-state.js";
+import { applyOpenOrderDelta, ensureOpenOrders, type OpenOrdersDeps } from "./open-orders.js";
+import { queueControls, type ControlChange, type ScopeOptions } from "./queue-controls.js";
+import { effectiveSort, loadedFacts, runQueuePipeline, type QueueSources } from "./queue-pipeline.js";
+import { SORTS } from "../logic/queue-sort.js";
+import { bundleRow, queueRow, type RowContext } from "./queue-row.js";
+import { NO_STOCK, type QueueStock } from "./queue-stock.js";
+import { articleBar, scanCard } from "./scan-card.js";
+import { OrderSearchError, resolveScan } from "./scan-lookup.js";
+import { shopMetaFor } from "./shop-scope.js";
+import { virtualList } from "./virtual-list.js";
+
+export const RESIZE_QUIET_MS = 200;
+export const LOAD_FAILED_TEXT = "Aufträge konnten nicht geladen werden.";
+
+interface EventSource extends StatusSource {
+  on<K extends keyof WmsEventMap & string>(name: K, handler: (payload: WmsEventMap[K]) => void): Release;
+}
+
+export interface StartViewDeps {
+  api: Api;
+  loadOrder: (id: string) => Promise<OrderRecord | null>;
+  events: EventSource;
+  /** The stock service of this mount; none without a station warehouse. */
+  stock: (life: Lifetime, ctx: ViewContext) => QueueStock;
+  now: () => number;
+}
+
+export const DEFAULT_START_VIEW_DEPS: StartViewDeps = {
+  api: defaultApi,
+  loadOrder: (id) => orderLoader.load(id) as Promise<OrderRecord | null>,
+  events: sse,
+  stock: () => NO_STOCK,
+  now: Date.now,
+};
+
+const COLUMNS = ["Fälligkeit", "Auftrag", "Kanal / Konto", "Empfänger", "Inhalt"];
+
+export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartViewDeps = DEFAULT_START_VIEW_DEPS): Release {
+  const life = createLifetime();
+  const state = queueListState();
+  const stock = deps.stock(life, ctx);
+  const organizationId = ctx.warehouse ? whOrg(ctx.warehouse) : "";
+  const storeDeps: OpenOrdersDeps = {
+    api: deps.api,
+    loadOrder: deps.loadOrder,
+    shipped: shippedSession,
+    shops: () => shopMetaFor(deps.api, organizationId),
+    signal: life.signal,
+  };
+  let shops: ShopMetaMap = new Map();
+  let loadSeq = 0;
+  let loadFailed = false;
+  let scanBusy = false;
+  let lastResolveKey = "";
+  const holds = createHoldsLoader({ api: deps.api, life, now: deps.now, onLoaded: () => draw() });
+  const sources = (): QueueSources => ({ state, shops, holds: holds.state, stock });
+
+  const ordersById = new Map<string, OrderRecord>();
+  const rowContext: RowContext = {
+    now: deps.now(),
+    holdLabel: (fact) => holdReasonLabel(fact.held?.reasonCode, holds.state.reasons),
+    stockCell: stock.enabled ? (order) => stock.stockCell(order) : null,
+    orderOf: (id) => ordersById.get(id),
+    open: (fact) => openOrder(fact.id, fact.number),
+  };
+  const drawnText = h("span", { class: "queue-drawn" });
+  const list = virtualList<QueueEntry>(
+    life,
+    (entry) => (entry.kind === "bundle" ? bundleRow(entry) : queueRow(entry.fact, entry.grouped, rowContext)),
+    (drawn, scrollTop) => {
+      drawnText.textContent = footerTexts(0, drawn, lastEntries)[2];
+      state.scrollTop = scrollTop;
+    },
+  );
+  let lastEntries = 0;
+  const controls = queueControls(life, state, { stockEnabled: stock.enabled, onChange });
+  const articleSlot = h("div", { class: "article-slot" });
+  const placeholder = h("div", { class: "queue-placeholder", hidden: true });
+  const footer = h("div", { class: "queue-footer" });
+  const sortHint = h("div", { class: "queue-sort-hint" });
+  const scan = scanCard(life, (code) => void scanOrderOrArticle(code));
+
+  const header = h(
+    "div",
+    { class: ["queue-row", "queue-head", stock.enabled ? "with-stock" : null], role: "row" },
+    ...[...COLUMNS, ...(stock.enabled ? ["Bestand"] : []), ""].map((title) => h("div", { class: "queue-cell", role: "columnheader" }, title)),
+  );
+  const table = h("div", { class: ["queue-table", stock.enabled ? "with-stock" : null], role: "table", "aria-label": "Offene Aufträge" }, header, list.element);
+  root.replaceChildren(
+    h(
+      "div",
+      { class: "pack-start" },
+      h("div", { class: "pack-main" }, articleSlot, controls.element, h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer)),
+      h("aside", { class: "pack-side" }, scan.element),
+    ),
+  );
+
+  function scopeOptions(): ScopeOptions {
+    const organizations = new Map<string, string>();
+    const shopOptions: { id: string; name: string }[] = [];
+    for (const [id, meta] of shops) {
+      organizations.set(meta.orgId, meta.orgName);
+      shopOptions.push({ id, name: meta.name });
+    }
+    for (const order of state.loaded?.orders ?? []) {
+      const channel = orderSalesChannel(order);
+      if (channel) state.channelOptions.set(`${CHANNEL_PREFIX}${channel.key}`, channel.label);
+    }
+    const byName = (a: { name: string }, b: { name: string }) => a.name.localeCompare(b.name, "de");
+    return {
+      organizations: [...organizations].map(([id, name]) => ({ id, name })).sort(byName),
+      shops: [...shopOptions.sort(byName), ...[...state.channelOptions].map(([id, name]) => ({ id, name }))],
+    };
+  }
+
+  function showPlaceholder(node: HTMLElement | null): void {
+    placeholder.replaceChildren(...(node ? [node] : []));
+    placeholder.hidden = node === null;
+    table.hidden = node !== null;
+  }
+
+  function resolveStockWhenNeeded(base: readonly OrderRecord[], hideNoStock: boolean): void {
+    if (!stock.enabled) return;
+    const wanted = state.sort === "bin" || state.segment === "nostock" || hideNoStock;
+    if (!wanted) return;
+    const open = base.filter((order) => stock.levelOf(order.id) === null);
+    const key = `${open.length}:${open[0]?.id ?? ""}`;
+    if (open.length === 0 || key === lastResolveKey) return;
+    lastResolveKey = key;
+    stock.resolveAll(base, { onDone: life.ifAlive(() => draw()) });
+  }
+
+  /** Draws the loaded list with the current filters; the search field keeps focus and caret. */
+  function draw(): void {
+    if (life.released) return;
+    const current = state.loaded && state.loaded.signature === filterSignature(state) ? state.loaded : null;
+    articleSlot.replaceChildren(...(state.article ? [articleBar(state.article, clearArticle)] : []));
+    if (!current) return;
+    const now = deps.now();
+    rowContext.now = now;
+    const pipeline = runQueuePipeline(sources(), now);
+    // Only an organisation filter, nothing passes it, yet orders are open: the filter goes.
+    if (pipeline.base.length === 0 && current.orders.length > 0 && state.organizations.length > 0 && state.shops.length === 0 && !state.article) {
+      state.organizations = [];
+      toast("Filter zurückgesetzt — keine offenen Aufträge mehr für diese Auswahl.", { type: "warn" });
+      void loadOpenOrders();
+      return;
+    }
+    ordersById.clear();
+    for (const order of pipeline.base) ordersById.set(order.id, order);
+    const { model } = pipeline;
+    controls.update(model, scopeOptions(), { partialsPresent: pipeline.partialsPresent });
+    lastEntries = model.entries.length;
+    if (loadFailed) showPlaceholder(empty(LOAD_FAILED_TEXT));
+    else showPlaceholder(model.emptyMessage === null ? null : empty(model.emptyMessage));
+    list.fit();
+    list.show(model.entries, state.scrollTop);
+    const [loadedText, noPages, drawnLine] = footerTexts(current.orders.length, list.drawnCount(), model.entries.length);
+    drawnText.textContent = drawnLine;
+    sortHint.textContent = SORTS.find((sort) => sort.id === effectiveSort(state.sort, stock))?.hint ?? "";
+    footer.replaceChildren(sortHint, h("div", { class: "queue-footer-texts" }, h("span", null, loadedText), h("span", null, noPages), drawnText));
+    ctx.setNavCount("pack", current.orders.length);
+    resolveStockWhenNeeded(pipeline.base, pipeline.hideNoStock);
+  }
+
+  /** Shows the list: at once from the cache when it fits the filters, refreshed in the background. */
+  async function loadOpenOrders(): Promise<void> {
+    void holds.loadHolds();
+    if (!state.returning) state.scrollTop = 0;
+    state.returning = false;
+    const seq = ++loadSeq;
+    const signature = filterSignature(state);
+    const cached = state.loaded && state.loaded.signature === signature;
+    if (cached) draw();
+    else showPlaceholder(loading(state.article ? "Aufträge mit diesem Artikel suchen …" : "Offene Aufträge laden …"));
+    try {
+      const result = await ensureOpenOrders(storeDeps, state);
+      if (seq !== loadSeq || life.released || filterSignature(state) !== signature) return;
+      loadFailed = false;
+      stock.forget(result.full ? result.loaded.orders.map((order) => order.id) : result.touched);
+      if (result.full) lastResolveKey = "";
+      shops = await storeDeps.shops();
+      if (seq !== loadSeq || life.released) return;
+      draw();
+    } catch (error) {
+      if (seq !== loadSeq || life.released) return;
+      loadFailed = true;
+      errorToast(error, "Aufträge");
+      showPlaceholder(empty(LOAD_FAILED_TEXT));
+    }
+  }
+
+  function onChange(change: ControlChange): void {
+    if (change === "reload") void loadOpenOrders();
+    else draw();
+  }
+
+  function clearArticle(): void {
+    state.article = null;
+    void loadOpenOrders();
+  }
+
+  function setArticle(article: ArticleFilter): void {
+    state.article = article;
+    void loadOpenOrders();
+  }
+
+  /** Opens an order: a held one shows the release dialog, any other the order sheet. */
+  function openOrder(orderId: string, number: string, record?: OrderRecord): void {
+    const hold = holds.state.holds.get(orderId);
+    if (hold) {
+      openReleaseDialog({
+        order: { id: orderId, number },
+        hold,
+        reasons: holds.state.reasons,
+        lifetime: life,
+        onReleased: () => void holds.loadHolds({ force: true }),
+      });
+      return;
+    }
+    state.scrollTop = list.scrollTop();
+    state.returning = true;
+    state.lastOpenedId = orderId;
+    state.lastOpenedOrder = record ?? ordersById.get(orderId) ?? state.loaded?.orders.find((order) => order.id === orderId) ?? null;
+    void ctx.navigate("pack", { params: { orderId } });
+  }
+
+  /** A scanned or typed code: a loaded order number, an order the server finds, or an article. */
+  async function scanOrderOrArticle(code: string): Promise<void> {
+    const trimmed = code.trim();
+    if (scanBusy || trimmed === "") return;
+    scanBusy = true;
+    try {
+      const result = await resolveScan(deps.api, loadedFacts(sources()), trimmed, life.signal);
+      if (life.released) return;
+      switch (result.kind) {
+        case "loaded":
+          return openOrder(result.fact.id, result.fact.number);
+        case "order":
+          return openOrder(result.order.id, trimmedText(result.order.order_number) || result.order.id.slice(0, 8), result.order);
+        case "article":
+          return setArticle(result.article);
+        case "ambiguous-article":
+          toast(ambiguousArticleMessage(trimmed, result.hits), { type: "warn" });
+          return;
+        case "none":
+          toast(scanNotFoundMessage(trimmed, result.severalOrders), { type: "warn" });
+      }
+    } catch (error) {
+      if (life.released) return;
+      errorToast(error instanceof OrderSearchError ? error.cause : error, error instanceof OrderSearchError ? "Auftragssuche" : "Artikelsuche");
+    } finally {
+      scanBusy = false;
+    }
+  }
+
+  life.add(onStationScan((code) => void scanOrderOrArticle(code)));
+  life.add(
+    deps.events.on("order_changed", (event) => {
+      holds.scheduleAfterEvent();
+      const id = entityIdOf(event) ?? "";
+      void applyOpenOrderDelta(storeDeps, state, id).then(
+        life.ifAlive((outcome) => {
+          if (outcome !== "changed") return;
+          stock.forget([id]);
+          draw();
+        }),
+      );
+    }),
+  );
+  life.add(
+    watchMissedEvents(deps.events, () => {
+      if (state.loaded) state.loaded.stale = true;
+    }),
+  );
+  let resizeTimer: Release | null = null;
+  window.addEventListener(
+    "resize",
+    () => {
+      resizeTimer?.();
+      resizeTimer = life.setTimeout(() => draw(), RESIZE_QUIET_MS);
+    },
+    { signal: life.signal },
+  );
+
+  void loadOpenOrders();
+  queueMicrotask(life.ifAlive(() => scan.input.focus()));
+  return life.release;
+}
