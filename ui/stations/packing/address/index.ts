@@ -3,3 +3,4 @@
 export { openAddressDialog, type AddressDialogOptions, type AddressOrder } from "./address-dialog.js";
 export type { AddressCalls } from "./address-server.js";
 export { addressProblems, CHECKED_CARRIERS, type AddressProblem } from "../logic/address-problems.js";
+export { autofillCountryOnOpen, type CountryAutofillOptions } from "./country-autofill.js";
