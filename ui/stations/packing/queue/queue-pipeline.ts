@@ -1,5 +1,6 @@
 // From the loaded orders to the list as drawn: the active filters, the facts and the view model.
 // The start view and the next-order step run the same pipeline, so "next" is always the row below.
+import { binRoutePreference } from "../../../core/stock/logic/shippable-stock.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { firstNonBlank } from "../logic/order-values.js";
 import { createQueueFactCache, type ShopMetaMap } from "../logic/queue-fact-builder.js";
@@ -74,7 +75,7 @@ export function runQueuePipeline({ state, shops, holds, stock }: QueueSources, n
     hidePartial,
     hideNoStock,
     loaded: { count: orders.length, partials: orders.filter(isPartial).length },
-    context: { now, home: HOME_COUNTRY, routeBins, binPreference: (bin) => stock.binPreference(bin) },
+    context: { now, home: HOME_COUNTRY, routeBins, binPreference: binRoutePreference },
   });
   return { base, model, hidePartial, hideNoStock, partialsPresent: orders.some(isPartial) };
 }

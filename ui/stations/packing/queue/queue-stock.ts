@@ -1,29 +1,34 @@
-// What the queue needs of the stock service (Part of the packing table's stock folder): levels and
-// route bins per order, a background pass over all orders, and a cell per row. Without a station
-// warehouse there is no stock column and nothing to resolve.
-import type { OrderRecord } from "../logic/order-record.js";
-import type { StockVerdictLevel } from "../logic/queue-fact.js";
+// What the queue needs of the packing table's stock service: levels and route bins per order, a
+// background pass over all orders, a cell per row and the warehouse offer on opening. Without a
+// station warehouse there is no stock column and nothing to resolve.
+import type { ViewContext } from "../../../core/shell/view-contract.js";
+import type { Lifetime } from "../../../core/kit/lifetime.js";
+import { warehouseLabel } from "../../../core/warehouses/warehouse-record.js";
+import { createPackStock, type PackStock } from "../stock/index.js";
 
-export interface QueueStock {
-  /** Whether a station warehouse is chosen (the column "Bestand" and "Lagerort" exist only then). */
+export type QueueStock = Pick<PackStock, "levelOf" | "routeBinOf" | "resolveAll" | "forget" | "stockCell" | "offerWarehouseSwitch"> & {
+  /** Whether a station warehouse is chosen (the column "Bestand" and the sort "Lagerort" exist only then). */
   readonly enabled: boolean;
-  levelOf(orderId: string): StockVerdictLevel | null;
-  routeBinOf(orderId: string): string | null;
-  binPreference(binCode: string): number;
-  /** Resolves every order in the background; only the newest pass calls `onDone`. */
-  resolveAll(orders: readonly OrderRecord[], options: { onDone: () => void }): void;
-  /** The orders changed: their level and route bin are resolved anew. */
-  forget(orderIds: Iterable<string>): void;
-  /** The cell of the column "Bestand", filling itself while it is on screen. */
-  stockCell(order: OrderRecord): HTMLElement;
-}
+};
 
 export const NO_STOCK: QueueStock = {
   enabled: false,
   levelOf: () => null,
   routeBinOf: () => null,
-  binPreference: () => 1,
   resolveAll: () => {},
   forget: () => {},
   stockCell: () => document.createElement("div"),
+  offerWarehouseSwitch: async () => "open",
 };
+
+/** The stock service of one mount of the start view, ended with it. */
+export function queueStockFor(life: Lifetime, ctx: ViewContext): QueueStock {
+  if (!ctx.warehouseId) return NO_STOCK;
+  const stock = createPackStock({
+    warehouseId: ctx.warehouseId,
+    warehouseLabel: ctx.warehouse ? warehouseLabel(ctx.warehouse) : "",
+    lifetime: life,
+    switchWarehouseAndOpen: ctx.switchWarehouseAndOpen,
+  });
+  return { ...stock, enabled: true };
+}

@@ -29,7 +29,7 @@ import { queueControls, type ControlChange, type ScopeOptions } from "./queue-co
 import { effectiveSort, loadedFacts, runQueuePipeline, type QueueSources } from "./queue-pipeline.js";
 import { SORTS } from "../logic/queue-sort.js";
 import { bundleRow, queueRow, type RowContext } from "./queue-row.js";
-import { NO_STOCK, type QueueStock } from "./queue-stock.js";
+import { queueStockFor, type QueueStock } from "./queue-stock.js";
 import { articleBar, scanCard } from "./scan-card.js";
 import { OrderSearchError, resolveScan } from "./scan-lookup.js";
 import { shopMetaFor } from "./shop-scope.js";
@@ -55,7 +55,7 @@ export const DEFAULT_START_VIEW_DEPS: StartViewDeps = {
   api: defaultApi,
   loadOrder: (id) => orderLoader.load(id) as Promise<OrderRecord | null>,
   events: sse,
-  stock: () => NO_STOCK,
+  stock: queueStockFor,
   now: Date.now,
 };
 
@@ -87,7 +87,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     holdLabel: (fact) => holdReasonLabel(fact.held?.reasonCode, holds.state.reasons),
     stockCell: stock.enabled ? (order) => stock.stockCell(order) : null,
     orderOf: (id) => ordersById.get(id),
-    open: (fact) => openOrder(fact.id, fact.number),
+    open: (fact) => void openOrder(fact.id, fact.number),
   };
   const drawnText = h("span", { class: "queue-drawn" });
   const list = virtualList<QueueEntry>(
@@ -231,8 +231,11 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     void loadOpenOrders();
   }
 
-  /** Opens an order: a held one shows the release dialog, any other the order sheet. */
-  function openOrder(orderId: string, number: string, record?: OrderRecord): void {
+  /**
+   * Opens an order: a held one shows the release dialog; for any other the stock service may first
+   * offer the warehouse that holds all of it, then the order sheet opens.
+   */
+  async function openOrder(orderId: string, number: string, record?: OrderRecord): Promise<void> {
     const hold = holds.state.holds.get(orderId);
     if (hold) {
       openReleaseDialog({
@@ -244,11 +247,14 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       });
       return;
     }
+    const order = record ?? ordersById.get(orderId) ?? state.loaded?.orders.find((entry) => entry.id === orderId) ?? null;
+    if (order && (await stock.offerWarehouseSwitch(order, number)) !== "open") return;
+    if (life.released) return;
     state.scrollTop = list.scrollTop();
     state.returning = true;
     state.lastOpenedId = orderId;
-    state.lastOpenedOrder = record ?? ordersById.get(orderId) ?? state.loaded?.orders.find((order) => order.id === orderId) ?? null;
-    void ctx.navigate("pack", { params: { orderId } });
+    state.lastOpenedOrder = order;
+    await ctx.navigate("pack", { params: { orderId } });
   }
 
   /** A scanned or typed code: a loaded order number, an order the server finds, or an article. */
@@ -261,9 +267,9 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       if (life.released) return;
       switch (result.kind) {
         case "loaded":
-          return openOrder(result.fact.id, result.fact.number);
+          return await openOrder(result.fact.id, result.fact.number);
         case "order":
-          return openOrder(result.order.id, trimmedText(result.order.order_number) || result.order.id.slice(0, 8), result.order);
+          return await openOrder(result.order.id, trimmedText(result.order.order_number) || result.order.id.slice(0, 8), result.order);
         case "article":
           return setArticle(result.article);
         case "ambiguous-article":
