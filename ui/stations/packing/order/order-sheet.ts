@@ -7,9 +7,11 @@ import { empty, errorToast, fmtDate, h, loading } from "../../../core/kit/index.
 import { createLifetime, type Release } from "../../../core/kit/lifetime.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { fieldText, postcodeOf, readAddress } from "../../../core/addresses/logic/address-text.js";
-import { marketplaceLogo } from "../logic/marketplace-logo.js";
+import { addressProblems, autofillCountryOnOpen, CHECKED_CARRIERS, openAddressDialog } from "../address/index.js";
+import { lineSkuInfo } from "../logic/line-codes.js";
+import { isKauflandOrder, marketplaceLogo } from "../logic/marketplace-logo.js";
 import { isPackableLineItem, orderedQtyNet } from "../logic/order-lines.js";
-import { fieldsOf, readList, toOrderRecord, type OrderRecord } from "../logic/order-record.js";
+import { readList, toOrderRecord, type OrderRecord } from "../logic/order-record.js";
 import { orderShopType } from "../logic/order-shippable.js";
 import { firstNonBlank, trimmedText } from "../logic/order-values.js";
 import { productDisplayTitle } from "../logic/product-title.js";
@@ -27,6 +29,19 @@ export const DEFAULT_ORDER_SHEET_DEPS: OrderSheetDeps = { api: defaultApi, now: 
 
 const row = (label: string, ...value: (HTMLElement | string)[]) => h("div", { class: "sheet-fact" }, h("dt", null, label), h("dd", null, ...value));
 
+/** The address problems a carrier would refuse, named before any label is asked for. */
+function problemList(order: OrderRecord): HTMLElement | null {
+  const problems = addressProblems(order);
+  if (problems.length === 0) return null;
+  return h(
+    "ul",
+    { class: "sheet-problems", role: "alert" },
+    ...problems.map((problem) =>
+      h("li", null, problem.message, problem.carriers.length < CHECKED_CARRIERS.length ? ` (${problem.carriers.map((c) => c.toUpperCase()).join(", ")})` : ""),
+    ),
+  );
+}
+
 function addressBlock(order: OrderRecord): HTMLElement {
   const address = readAddress(order.shipping_address) ?? {};
   const name = fieldText(address, "name") || [fieldText(address, "first_name"), fieldText(address, "last_name")].filter(Boolean).join(" ");
@@ -43,13 +58,14 @@ function addressBlock(order: OrderRecord): HTMLElement {
 
 function linesBlock(order: OrderRecord): HTMLElement {
   const shopType = orderShopType(order);
+  const kaufland = isKauflandOrder(order);
   const lines = readList(order.line_items).filter((line) => orderedQtyNet(line) > 0 && isPackableLineItem(line, shopType));
   if (lines.length === 0) return empty("Keine offenen Positionen.");
   return h(
     "ul",
     { class: "sheet-lines" },
     ...lines.map((line) => {
-      const sku = trimmedText(fieldsOf(line).sku);
+      const sku = lineSkuInfo(line, kaufland).sku;
       const title = productDisplayTitle(line, sku || "—");
       return h(
         "li",
@@ -79,6 +95,10 @@ export function mountOrderSheet(root: HTMLElement, ctx: ViewContext, deps: Order
   const body = h("div", { class: "sheet-body" }, loading("Auftrag laden …"));
   root.replaceChildren(h("div", { class: "order-sheet" }, h("div", { class: "sheet-head" }, back), body));
 
+  function editAddress(order: OrderRecord): void {
+    openAddressDialog({ order, lifetime: life, onSaved: (address) => draw({ ...order, shipping_address: JSON.stringify(address) }) });
+  }
+
   function draw(order: OrderRecord): void {
     const logo = marketplaceLogo(order);
     const number = firstNonBlank(order.order_number, order.shop_order_id) || order.id.slice(0, 8);
@@ -99,7 +119,18 @@ export function mountOrderSheet(root: HTMLElement, ctx: ViewContext, deps: Order
           row("Versandart", shipping || "—"),
         ),
       ),
-      h("section", { class: "queue-card sheet-card" }, h("h3", null, "Lieferadresse"), addressBlock(order)),
+      h(
+        "section",
+        { class: "queue-card sheet-card sheet-address-card" },
+        h("h3", null, "Lieferadresse"),
+        addressBlock(order),
+        problemList(order),
+        h(
+          "div",
+          { class: "sheet-address-actions" },
+          h("button", { type: "button", class: "ghost sheet-edit-address", onclick: () => editAddress(order) }, "✏ Lieferadresse anpassen"),
+        ),
+      ),
       h("section", { class: "queue-card sheet-card sheet-lines-card" }, h("h3", null, "Positionen"), linesBlock(order)),
     );
   }
@@ -107,7 +138,9 @@ export function mountOrderSheet(root: HTMLElement, ctx: ViewContext, deps: Order
   deps.api.order(orderId, { signal: life.signal }).then(
     life.ifAlive((answer: unknown) => {
       const order = toOrderRecord((answer as { data?: unknown } | null)?.data);
-      if (order) draw(order);
+      // A country written out by name gets its code at once (and on the server in the background).
+      const filled = order ? autofillCountryOnOpen(order, { lifetime: life }) : null;
+      if (order) draw(filled ? { ...order, shipping_address: filled } : order);
       else body.replaceChildren(empty("Auftrag nicht gefunden."));
     }),
     life.ifAlive((error: unknown) => {

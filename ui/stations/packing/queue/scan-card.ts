@@ -5,6 +5,8 @@ import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { ArticleFilter } from "./list-state.js";
 
+const SCAN_PLACEHOLDER = "Auftragsnummer scannen/eingeben … oder EAN/SKU";
+
 export interface ScanCard {
   readonly element: HTMLElement;
   readonly input: HTMLInputElement;
@@ -14,7 +16,8 @@ export function scanCard(life: Lifetime, onSubmit: (code: string) => void): Scan
   const input = h("input", {
     type: "text",
     class: "scan-input",
-    placeholder: "Auftragsnummer scannen/eingeben … oder EAN/SKU",
+    placeholder: SCAN_PLACEHOLDER,
+    title: SCAN_PLACEHOLDER,
     "aria-label": "Auftragsnummer, EAN oder SKU",
     autocomplete: "off",
     "data-scan": "1",
