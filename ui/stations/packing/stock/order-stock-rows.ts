@@ -1,5 +1,6 @@
 // The stock rows of a queue order: one per line, or one per component for a set line, each with
 // the wanted quantity and the stock info of its variant (none when no variant was found).
+import { lookupProductId, lookupVariantId } from "../logic/code-lookup.js";
 import { isWmsVariantId } from "../logic/line-codes.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { orderStockLines, type OrderStockLine } from "../logic/order-stock-lines.js";
@@ -18,11 +19,12 @@ async function rowOf(want: number, variantId: string | null, lookups: StockLooku
 }
 
 async function rowsOfLine(line: OrderStockLine, lookups: StockLookups): Promise<OrderStockRow[]> {
-  const resolved = line.variantId || !line.code ? null : await lookups.variantForCode(line.code);
-  const variantId = line.variantId ?? resolved?.id ?? null;
-  const resolvedProduct = resolved?.product_id ?? resolved?.productId;
-  const productId = line.productId ?? (isWmsVariantId(resolvedProduct) ? resolvedProduct.trim() : null);
-  const components = productId && line.maybeSet ? await lookups.setComponents(productId) : [];
+  const needsCode = (!line.variantId || (line.setCandidate && !line.productId)) && line.code;
+  const resolved = needsCode ? await lookups.variantOfCode(line.code!) : null;
+  const variantId = line.variantId ?? (resolved && lookupVariantId(resolved));
+  const resolvedProduct = resolved && lookupProductId(resolved);
+  const productId = line.productId ?? (isWmsVariantId(resolvedProduct) ? resolvedProduct : null);
+  const components = productId && line.setCandidate ? await lookups.setComponents(productId) : [];
   if (components.length === 0) return [await rowOf(line.want, variantId, lookups)];
   return Promise.all(
     setComponentWants(line.want, components).map(async (component) => rowOf(component.want, (await lookups.componentVariant(component))?.id ?? null, lookups)),
