@@ -75,7 +75,7 @@ describe("openPoints", () => {
   });
 
   test("customs count: selected lines without a unit weight, third countries only", () => {
-    const lines = [packLine({ variant: { weight: 0, grams: 120 } }), packLine({}), packLine({ weight: "0" }), packLine({}, { selected: false })];
+    const lines = [packLine({ variant: { weight: 0, grams: 120 } }), packLine({}), packLine({ weight: 0, grams: null }), packLine({}, { selected: false })];
     expect(customsMissingCount(lines, true)).toBe(2);
     expect(customsMissingCount(lines, false)).toBe(0);
   });
