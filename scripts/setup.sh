@@ -11,7 +11,7 @@ APT_PACKAGES=(
   build-essential cmake pkg-config gperf clang-format
   libwebkit2gtk-4.1-dev libgtk-3-dev libcurl4-openssl-dev libsecret-1-dev libbrotli-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils webkit2gtk-driver chromium
+  xvfb xauth x11-utils webkit2gtk-driver chromium python3-gi gir1.2-gtk-3.0 libxtst6
   dbus dbus-x11 gnome-keyring
   libcups2-dev cups cups-bsd ghostscript
   zbar-tools ghostscript

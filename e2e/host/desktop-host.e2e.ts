@@ -2,6 +2,7 @@
 import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
 import { existsSync, readFileSync, renameSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { dropOnScreen } from "../support/drop.js";
 import { WWW_DIR } from "../support/paths.js";
 import { waitFor } from "../support/processes.js";
 import { DesktopSession } from "../support/webdriver.js";
@@ -240,6 +241,31 @@ describe("the bridge belongs to the app's main frame", () => {
       await session.run(`setTimeout(() => location.reload(), 0); return true;`);
       await session.waitUntil("the app after a reload", `return document.readyState === 'complete' && !!window.__QUARLON__;`);
       expect(await session.url()).toBe("quarlon://app/index.html");
+    });
+  });
+
+  it("keeps the window on the app when a link or a file is dropped on it", async () => {
+    await withDesktop({}, async (session) => {
+      // Dropped on plain page, not on a text field: a field would take the address as text.
+      const spot = await session.run<{ x: number; y: number; target: string }>(`
+        window.__beforeDrops = true;
+        window.__dragEnters = [];
+        document.addEventListener('dragenter', (event) => window.__dragEnters.push(event.isTrusted), true);
+        const x = innerWidth - 40, y = innerHeight - 40;
+        const target = document.elementFromPoint(x, y);
+        return { x: window.screenX + x, y: window.screenY + y, target: target.closest('input, textarea, [contenteditable]') ? 'field' : 'page' };`);
+      expect(spot.target).toBe("page");
+      for (const uri of [`${foreignUrl}/dropped.html`, "file:///etc/hostname"]) {
+        await dropOnScreen(xvfb.display, spot.x, spot.y, [uri]);
+        await new Promise((r) => setTimeout(r, 700));
+        expect(await session.url()).toBe("quarlon://app/index.html");
+      }
+      // Both drags reached the page as real drags, and the page was never left or reloaded.
+      const page = await session.run<{ kept: boolean; trusted: boolean[] }>(
+        `return { kept: window.__beforeDrops === true, trusted: [...new Set(window.__dragEnters)] };`,
+      );
+      expect(page).toEqual({ kept: true, trusted: [true] });
+      expect(foreignHits).toBe(0);
     });
   });
 
