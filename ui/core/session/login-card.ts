@@ -5,7 +5,7 @@
 //   warehouse  the warehouses (Lager) to choose the station's from
 // The card only draws and reports; the session flows decide what happens.
 import { h, validateForm } from "../kit/index.js";
-import { warehouseLabel, type Warehouse } from "../warehouses/warehouse-record.js";
+import { stationName, type Warehouse } from "../warehouses/warehouse-record.js";
 import { choiceList, choiceRow } from "./choice-rows.js";
 import { tenantName, tenantRoleLabel, type Tenant } from "./tenant.js";
 
@@ -196,7 +196,7 @@ export function createLoginCard(handlers: LoginCardHandlers, { versionText }: { 
       setListBusy(tenantList, busy);
     },
     showWarehouses(warehouses, onChoose) {
-      const rows = warehouses.map((warehouse) => choiceRow({ label: warehouseLabel(warehouse), badge: "wählen", onChoose: () => onChoose(warehouse) }));
+      const rows = warehouses.map((warehouse) => choiceRow({ label: stationName(warehouse), badge: "wählen", onChoose: () => onChoose(warehouse) }));
       warehouseList.replaceChildren(choiceList(...rows));
       setListBusy(warehouseList, false);
       showStage("warehouse");

@@ -2,7 +2,7 @@
 // closes the menu first; Escape closes it and returns focus to its button.
 import { h } from "../kit/index.js";
 import { tenantName, tenantRoleLabel } from "../session/tenant.js";
-import { stationName } from "./session-labels.js";
+import { stationName } from "../warehouses/warehouse-record.js";
 import type { ShellSession } from "./view-contract.js";
 
 export interface MobileMenuActions {

@@ -4,7 +4,7 @@ import { h } from "../kit/index.js";
 import { isDesktopHost } from "../host.js";
 import { appVersionText } from "./app-version.js";
 import { tenantName } from "../session/tenant.js";
-import { stationName } from "./session-labels.js";
+import { stationName } from "../warehouses/warehouse-record.js";
 import { userLabel } from "./session-labels.js";
 import type { ShellSession } from "./view-contract.js";
 

@@ -2,7 +2,7 @@
 // status button, the booking journal and the realtime indicator.
 import { clear, h, iconSvg } from "../kit/index.js";
 import type { Warehouse } from "../warehouses/warehouse-record.js";
-import { stationName } from "./session-labels.js";
+import { stationName } from "../warehouses/warehouse-record.js";
 
 export interface TopbarActions {
   openPrinterSettings(): void;

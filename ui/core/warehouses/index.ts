@@ -2,6 +2,7 @@
 export {
   warehouseIdOf,
   warehouseLabel,
+  stationName,
   whOrg,
   isActiveWarehouse,
   pickWarehouseForOrder,

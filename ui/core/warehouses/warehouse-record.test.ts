@@ -4,6 +4,7 @@ import {
   isActiveWarehouse,
   NO_SHIPPING_WAREHOUSE_MESSAGE,
   pickWarehouseForOrder,
+  stationName,
   warehouseLabel,
   whOrg,
   type Warehouse,
@@ -19,6 +20,16 @@ describe("warehouseLabel", () => {
     [{}, "Lager "],
   ])("%j is labelled %s", (warehouse, label) => {
     expect(warehouseLabel(warehouse)).toBe(label);
+  });
+});
+
+describe("stationName", () => {
+  it.each([
+    [{ id: "ki", name: "Zentrallager Kiel", shipper_name: "Nordlicht Versand" }, "Zentrallager Kiel"],
+    [{ id: "ki", name: " ", shipper_name: "Nordlicht Versand" }, "Nordlicht Versand"],
+    [{ id: "ki", city: "Kiel" }, "Kiel"],
+  ])("%j is named %s", (warehouse, name) => {
+    expect(stationName(warehouse)).toBe(name);
   });
 });
 

@@ -40,6 +40,14 @@ export function warehouseLabel(warehouse: Warehouse): string {
   );
 }
 
+/**
+ * The name staff know the warehouse by, the same wherever the station names it (top bar, sidebar,
+ * menus, switchers): the record's `name` where it carries one, else its label.
+ */
+export function stationName(warehouse: Warehouse): string {
+  return nonEmptyText(warehouse.name) ?? warehouseLabel(warehouse);
+}
+
 /** The organisation the warehouse belongs to (`organization` as object or id, else `organization_id`), or "". */
 export function whOrg(warehouse: Warehouse): string {
   const { organization } = warehouse;

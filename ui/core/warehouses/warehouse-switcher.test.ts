@@ -6,7 +6,8 @@ import { openWarehouseSwitcher, switchWarehouseAndOpen, type WarehouseSwitchDeps
 import type { Warehouse } from "./warehouse-record.js";
 
 const HH = { id: "hh", shipper_name: "Hauptlager Hamburg" };
-const LE = { id: "le", shipper_name: "Außenlager Leipzig" };
+// The shipper differs from the warehouse's name: rows name it as the top bar and the sidebar do.
+const LE = { id: "le", name: "Außenlager Leipzig", shipper_name: "Quarlon Demo GmbH" };
 
 function setup({ list = [HH, LE] as Warehouse[], leave = true, transition = false } = {}) {
   const log: string[] = [];

@@ -6,7 +6,7 @@ import { choiceList, choiceRow } from "../session/choice-rows.js";
 import type { ShellPort } from "../session/shell-port.js";
 import type { RouteParams } from "../shell/route-info.js";
 import { setGlobalWarehouse, type WarehouseHolder } from "./station-warehouse.js";
-import { warehouseIdOf, warehouseLabel, type Warehouse } from "./warehouse-record.js";
+import { stationName, warehouseIdOf, type Warehouse } from "./warehouse-record.js";
 
 export interface WarehouseSwitchDeps {
   session: WarehouseHolder;
@@ -57,8 +57,8 @@ export async function openWarehouseSwitcher(deps: WarehouseSwitchDeps): Promise<
     const currentId = warehouseIdOf(deps.session.warehouse) || deps.savedWarehouseId();
     const rows = items.map((warehouse) =>
       warehouseIdOf(warehouse) === currentId
-        ? choiceRow({ label: warehouseLabel(warehouse), badge: "aktiv" })
-        : choiceRow({ label: warehouseLabel(warehouse), badge: "wechseln", onChoose: () => void choose(warehouse) }),
+        ? choiceRow({ label: stationName(warehouse), badge: "aktiv" })
+        : choiceRow({ label: stationName(warehouse), badge: "wechseln", onChoose: () => void choose(warehouse) }),
     );
     list.appendChild(choiceList(...rows));
   }
