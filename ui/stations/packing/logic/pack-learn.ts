@@ -177,5 +177,6 @@ export function recordEvent(store: TextStore, tenantId: string | null, input: Le
 
 /** The number of events not yet uploaded; nothing is uploaded yet. */
 export function flushUnsynced(store: TextStore, tenantId: string | null): number {
-  return loadStore(store, tenantId).events.filter((event) => isRecord(event) && event.synced !== true).length;
+  const events: unknown[] = loadStore(store, tenantId).events;
+  return events.filter((event) => isRecord(event) && event.synced !== true).length;
 }
