@@ -22,7 +22,10 @@ export interface HoldsLoader {
   readonly state: HoldsState;
   /** Loads unless the last load is younger than 20 s; `force` loads anyway. Resolves when done. */
   loadHolds(options?: { force?: boolean }): Promise<void>;
-  /** After an "order_changed": one forced load 1.5 s later (events meanwhile start no new timer). */
+  /**
+   * After an "order_changed": one forced load 1.5 s later (events meanwhile start no new timer),
+   * unless the server is known to have no holds.
+   */
   scheduleAfterEvent(): void;
 }
 
@@ -77,7 +80,8 @@ export function createHoldsLoader(deps: {
     state,
     loadHolds,
     scheduleAfterEvent() {
-      if (eventTimer || !state.available) return;
+      // Before the first answer it is not known yet whether the server has holds: schedule then too.
+      if (eventTimer || (!state.available && lastLoad !== -Infinity && !running)) return;
       eventTimer = true;
       deps.life.setTimeout(() => {
         eventTimer = false;
