@@ -1,6 +1,7 @@
 // The demo world, rebuilt from scratch on start and on every reset. Each domain
 // seeds its own records; later domains add their module and a field here.
 import { seedCatalogue, type Catalogue } from "./catalogue/catalogue.js";
+import { seedCrowd } from "./orders/demo-crowd.js";
 import { seedOrders } from "./orders/demo-orders.js";
 import type { OrderHold } from "./orders/holds.js";
 import type { PackSkip } from "./orders/pack-skips.js";
@@ -8,10 +9,11 @@ import { seedJournal, type StockBooking } from "./journal/journal.js";
 import type { DemoOrder } from "./orders/orders.js";
 import { seedOrganizations, type Organization } from "./session/organizations.js";
 import { seedShops, type Shop } from "./orders/shops.js";
-import { seedTenants, type Tenant } from "./session/tenants.js";
+import { DEMO_TENANT_ID, seedTenants, type Tenant } from "./session/tenants.js";
 import { seedUsers, type Membership, type Role, type User, type UserSecrets } from "./session/users.js";
 import { seedPositions, type StockPosition } from "./stock/positions.js";
-import { seedWarehouses, type Warehouse } from "./warehouses/warehouses.js";
+import { StockLevelJudge } from "./stock/stock-levels.js";
+import { seedWarehouses, warehousesOfTenant, type Warehouse } from "./warehouses/warehouses.js";
 
 export interface DemoData {
   tenants: Tenant[];
@@ -25,6 +27,8 @@ export interface DemoData {
   packSkips: PackSkip[];
   catalogue: Catalogue;
   positions: StockPosition[];
+  /** Orders added by the load-test control since the seed. */
+  syntheticOrders: number;
   /** Stock bookings, oldest first. */
   journal: StockBooking[];
 }
@@ -32,22 +36,28 @@ export interface DemoData {
 /** Order times are relative to the moment of seeding, so the demo always has fresh deadlines. */
 const MINUTE_MS = 60_000;
 
-export function seed(settings: UserSecrets & { now: () => number }): DemoData {
+export function seed(settings: UserSecrets & { now: () => number; crowdOrders: number }): DemoData {
   const { users, memberships } = seedUsers(settings);
   const shops = seedShops();
+  const warehouses = seedWarehouses();
+  const catalogue = seedCatalogue();
   const seededAt = Math.floor(settings.now() / MINUTE_MS) * MINUTE_MS;
+  const positions = seedPositions(seededAt);
+  const demoWarehouseIds = warehousesOfTenant(warehouses, DEMO_TENANT_ID).map((w) => w.id);
+  const crowd = seedCrowd(settings.crowdOrders, seededAt, shops, new StockLevelJudge(catalogue, positions), demoWarehouseIds);
   return {
     tenants: seedTenants(),
     organizations: seedOrganizations(),
     users,
     memberships,
-    warehouses: seedWarehouses(),
+    warehouses,
     shops,
-    orders: seedOrders(seededAt, shops),
-    holds: [],
-    packSkips: [],
-    catalogue: seedCatalogue(),
-    positions: seedPositions(seededAt),
+    orders: [...seedOrders(seededAt, shops), ...crowd.orders],
+    holds: crowd.holds,
+    packSkips: crowd.packSkips,
+    catalogue,
+    positions,
+    syntheticOrders: 0,
     journal: seedJournal(seededAt),
   };
 }

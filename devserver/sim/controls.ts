@@ -3,22 +3,8 @@
 import { HttpError, ok } from "../http/reply.js";
 import { publicRoute, type Route } from "../http/router.js";
 import type { RateLimit } from "../http/traffic.js";
-
-function objectBody(body: unknown): Record<string, unknown> {
-  if (body === undefined) return {};
-  if (typeof body !== "object" || body === null || Array.isArray(body)) {
-    throw new HttpError(422, "body must be a JSON object", "INVALID_REQUEST");
-  }
-  return body as Record<string, unknown>;
-}
-
-function positiveInteger(value: unknown, name: string): number | undefined {
-  if (value === undefined) return undefined;
-  if (typeof value !== "number" || !Number.isInteger(value) || value < 1) {
-    throw new HttpError(422, `${name} must be a positive integer`, "INVALID_REQUEST");
-  }
-  return value;
-}
+import { objectBody, positiveInteger } from "./control-body.js";
+import { ORDER_SIM_ROUTES } from "./order-controls.js";
 
 function errorStatus(value: unknown): number {
   if (typeof value !== "number" || !Number.isInteger(value) || value < 400 || value > 599) {
@@ -28,6 +14,8 @@ function errorStatus(value: unknown): number {
 }
 
 export const SIM_ROUTES: Route[] = [
+  ...ORDER_SIM_ROUTES,
+
   publicRoute("POST", "/__sim/reset", ({ state }) => {
     state.reset();
     return ok({ reset: true });

@@ -39,12 +39,13 @@ function articlesOf(): Article[] {
 }
 
 const ALL_ARTICLES = articlesOf();
+const BY_TENANT_AND_SKU = new Map(ALL_ARTICLES.map((a) => [`${a.tenantId}/${a.sku}`, a]));
 
 /** The demo tenant's articles. */
 export const ARTICLES: readonly Article[] = ALL_ARTICLES.filter((a) => a.tenantId === DEMO_TENANT_ID);
 
 export function articleBySku(sku: string, tenantId = DEMO_TENANT_ID): Article {
-  const article = ALL_ARTICLES.find((a) => a.sku === sku && a.tenantId === tenantId);
+  const article = BY_TENANT_AND_SKU.get(`${tenantId}/${sku}`);
   if (!article) throw new Error(`no demo article ${sku}`);
   return article;
 }

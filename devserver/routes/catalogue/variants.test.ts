@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { pickVariantMatch } from "../../../ui/core/variants/logic/variant-match.js";
+import type { VariantRecord } from "../../../ui/core/variants/logic/variant-record.js";
 import { SET_PRODUCT_IDS } from "../../data/catalogue/catalogue.js";
 import { demoId } from "../../data/ids.js";
 import { SECOND_TENANT_ID } from "../../data/session/tenants.js";
@@ -22,7 +23,7 @@ afterAll(() => server.stop());
 async function variants(query: string, as = token) {
   const answer = await server.call(`/api/product-variants?${query}`, { token: as });
   expect(answer.status, JSON.stringify(answer.body)).toBe(200);
-  return answer.body.data as { items: Array<Record<string, any>>; pagination: Record<string, number> };
+  return answer.body.data as { items: Array<VariantRecord & Record<string, any>>; pagination: Record<string, number> };
 }
 
 const skus = async (query: string, as = token) => (await variants(query, as)).items.map((item) => item.sku);
@@ -153,6 +154,6 @@ describe("GET /api/tenant/product-set-items", () => {
   it("the set variant is found by its own code and leads to its components", async () => {
     const [set] = (await variants("search=SET-GARTEN")).items;
     expect(set.product_id).toBe(SET_PRODUCT_IDS.garten);
-    expect((await components(set.product_id)).map((row: { quantity: number }) => row.quantity)).toEqual([1, 2, 1]);
+    expect((await components(SET_PRODUCT_IDS.garten)).map((row: { quantity: number }) => row.quantity)).toEqual([1, 2, 1]);
   });
 });

@@ -17,6 +17,8 @@ export interface OrderQuery extends Paging {
   fulfillmentStatuses: Set<string> | null;
   shopIds: Set<string> | null;
   variantId: string | null;
+  /** The SKU of the variant `variantId` names: lines of channels that carry no variant id of ours are linked to it by SKU. */
+  variantSku: string | null;
   sku: string | null;
   updatedSince: number | null;
   search: string | null;
@@ -43,6 +45,7 @@ export function parseOrderQuery(params: URLSearchParams): OrderQuery {
     fulfillmentStatuses: csvParam(params, "fulfillmentStatus", (item) => item.toUpperCase()),
     shopIds: csvParam(params, "shop"),
     variantId: textParam(params, "variantId"),
+    variantSku: null,
     sku: textParam(params, "sku")?.toLowerCase() ?? null,
     updatedSince,
     search: textParam(params, "search")?.toLowerCase() ?? null,
@@ -55,10 +58,12 @@ function hasAddress(address: Address | null): boolean {
   return address !== null && Object.values(address).some((value) => typeof value === "string" && value.trim() !== "");
 }
 
-function containsArticle(order: OrderRecord, variantId: string | null, sku: string | null): boolean {
+function containsArticle(order: OrderRecord, { variantId, variantSku, sku }: OrderQuery): boolean {
   return order.line_items.some(
     (line) =>
-      (variantId !== null && line.variant_id === variantId) || (sku !== null && [line.sku, line.variant?.sku].some((code) => code?.toLowerCase() === sku)),
+      (variantId !== null && line.variant_id === variantId) ||
+      (variantSku !== null && line.variant?.sku.toLowerCase() === variantSku) ||
+      (sku !== null && [line.sku, line.variant?.sku].some((code) => code?.toLowerCase() === sku)),
   );
 }
 
@@ -86,7 +91,7 @@ function matches(order: OrderRecord, query: OrderQuery): boolean {
   if (query.hasShippingAddress && !hasAddress(order.shipping_address)) return false;
   if (query.fulfillmentStatuses && !query.fulfillmentStatuses.has(order.fulfillment_status.toUpperCase())) return false;
   if (query.shopIds && !query.shopIds.has(order.shop_id)) return false;
-  if ((query.variantId !== null || query.sku !== null) && !containsArticle(order, query.variantId, query.sku)) return false;
+  if ((query.variantId !== null || query.sku !== null) && !containsArticle(order, query)) return false;
   // At or after the watermark: a row changed in the same millisecond as the last one seen is not lost.
   if (query.updatedSince !== null && Date.parse(order.updated_at) < query.updatedSince) return false;
   if (query.search !== null && !searchText(order).includes(query.search)) return false;
@@ -96,12 +101,12 @@ function matches(order: OrderRecord, query: OrderQuery): boolean {
 /** The tenant's orders that pass every filter, by `created_at` (then id) in the asked direction. */
 export function selectOrders(orders: readonly DemoOrder[], tenantId: string, query: OrderQuery): DemoOrder[] {
   const direction = query.newestFirst ? -1 : 1;
+  // Times are parsed once per row, not once per comparison: load tests list tens of thousands.
   return orders
     .filter((order) => order.tenantId === tenantId && matches(order.record, query))
-    .sort((a, b) => {
-      const byTime = Date.parse(a.record.created_at) - Date.parse(b.record.created_at);
-      return direction * (byTime !== 0 ? byTime : a.record.id < b.record.id ? -1 : a.record.id > b.record.id ? 1 : 0);
-    });
+    .map((order) => ({ order, created: Date.parse(order.record.created_at), id: order.record.id }))
+    .sort((a, b) => direction * (a.created - b.created || (a.id < b.id ? -1 : a.id > b.id ? 1 : 0)))
+    .map(({ order }) => order);
 }
 
 const TEXT_FIELDS = ["shipping_address", "billing_address", "line_items", "shipping_lines", "integration_meta", "note_attributes", "fulfillment"] as const;

@@ -24,9 +24,10 @@ let server: TestServer;
 let clock: number;
 const readers: SseReader[] = [];
 
+// The hand-written orders only; the generated crowd has tests of its own (demo-crowd.test.ts).
 async function start() {
   clock = SEED_TIME;
-  server = await startTestServer({ now: () => clock, rateLimit: { maxStarts: 10_000 } });
+  server = await startTestServer({ now: () => clock, rateLimit: { maxStarts: 10_000 }, crowdOrders: 0 });
   return server.signIn(DEMO_EMAILS.packer);
 }
 

@@ -74,7 +74,9 @@ export const ORDER_ROUTES: Route[] = [
   ...SHOP_ROUTES,
   tenantRoute("GET", "/api/orders", ({ state, tenantId, query }) => {
     const filters = parseOrderQuery(query);
-    const { warehouseId } = filters;
+    const { warehouseId, variantId } = filters;
+    const variant = variantId === null ? undefined : state.data.catalogue.variants.find((v) => v.id === variantId && v.tenant_id === tenantId);
+    filters.variantSku = variant?.sku.toLowerCase() ?? null;
     if (warehouseId !== null && !warehousesOfTenant(state.data.warehouses, tenantId).some((w) => w.id === warehouseId)) {
       throw new HttpError(404, "Lager nicht gefunden.", "WAREHOUSE_NOT_FOUND");
     }

@@ -1,0 +1,60 @@
+// Order test controls: synthetic open orders for load tests, and a burst of order changes
+// (each one moves `updated_at` and is announced, as a change at another station would be).
+import { addSyntheticOrders } from "../data/orders/synthetic-orders.js";
+import { DEMO_TENANT_ID } from "../data/session/tenants.js";
+import { HttpError, ok } from "../http/reply.js";
+import { publicRoute, type Route } from "../http/router.js";
+import { changeOrder } from "../routes/orders/order-changes.js";
+import { objectBody, positiveInteger } from "./control-body.js";
+
+const MAX_ORDERS = 50_000;
+
+function countOf(value: unknown): number | undefined {
+  const count = positiveInteger(value, "count");
+  if (count !== undefined && count > MAX_ORDERS) throw new HttpError(422, `count must be at most ${MAX_ORDERS}`, "INVALID_REQUEST");
+  return count;
+}
+
+export const ORDER_SIM_ROUTES: Route[] = [
+  publicRoute("POST", "/__sim/orders/seed", ({ state, body }) => {
+    const input = objectBody(body);
+    const count = countOf(input.count);
+    if (count === undefined) throw new HttpError(422, "count is required", "INVALID_REQUEST");
+    const started = performance.now();
+    const orders = addSyntheticOrders(state.data, count, state.settings.now(), input.replace === true);
+    return ok({
+      added: orders.length,
+      firstId: orders[0].record.id,
+      total: state.data.orders.filter((order) => order.tenantId === DEMO_TENANT_ID).length,
+      buildMs: Math.round(performance.now() - started),
+    });
+  }),
+
+  publicRoute("POST", "/__sim/orders/touch", ({ state, body }) => {
+    const input = objectBody(body);
+    const count = countOf(input.count);
+    const ids = input.ids;
+    if (ids !== undefined && (!Array.isArray(ids) || !ids.every((id) => typeof id === "string"))) {
+      throw new HttpError(422, "ids must be a list of order ids", "INVALID_REQUEST");
+    }
+    if ((count === undefined) === (ids === undefined)) throw new HttpError(422, "give either count or ids", "INVALID_REQUEST");
+    const ship = input.ship === true;
+    const wanted = ids === undefined ? null : new Set(ids as string[]);
+    const open = state.data.orders.filter((order) => order.tenantId === DEMO_TENANT_ID && order.record.status === "PENDING");
+    const targets = wanted ? state.data.orders.filter((order) => wanted.has(order.record.id)) : open.slice(0, count);
+    if (wanted && targets.length !== wanted.size) throw new HttpError(404, "unknown order id", "ORDER_NOT_FOUND");
+    for (const order of targets) {
+      changeOrder(
+        state,
+        order,
+        (record) => {
+          if (!ship) return;
+          record.status = "COMPLETED";
+          record.fulfillment_status = "SHIPPED";
+        },
+        ship ? "shipped" : "updated",
+      );
+    }
+    return ok({ changed: targets.map((order) => order.record.id) });
+  }),
+];
