@@ -27,6 +27,11 @@ export const articleCalls = {
     return this.get(apiPath`/api/product-variants/${variantId}/barcodes`, opts);
   },
 
+  /** The server's read-only handling instructions; `shopId` only when the order has a shop. */
+  productHandling(this: ApiClient, productId: string, variantId: string, shopId: string | null, opts?: CallOptions) {
+    return this.get(withQuery(apiPath`/api/products/${productId}/handling`, { variantId, shopId: shopId || undefined }), opts);
+  },
+
   productSetItems(this: ApiClient, productId: string, opts?: CallOptions) {
     return this.get(withQuery("/api/tenant/product-set-items", { productId, perPage: "100" }), opts);
   },

@@ -48,6 +48,8 @@ describe("wrappers with their own logic", () => {
     ["validateDhlAddress", (api) => api.validateDhlAddress("o1", { a: 1 }), "POST", "/api/orders/o1/dhl-labels?validate=true", { a: 1 }],
     ["closeIssuePhotoSession", (api) => api.closeIssuePhotoSession("i1", "s1"), "DELETE", "/api/tenant/issues/i1/photo-sessions?sessionId=s1", undefined],
     ["switchTenant", (api) => api.switchTenant("t2"), "POST", "/api/auth/switch-tenant", { tenantId: "t2" }],
+    ["productHandling with shop", (api) => api.productHandling("p 1", "v1", "s1"), "GET", "/api/products/p%201/handling?variantId=v1&shopId=s1", undefined],
+    ["productHandling without shop", (api) => api.productHandling("p1", "v1", null), "GET", "/api/products/p1/handling?variantId=v1", undefined],
   ])("%s", async (_name, call, method, path, body) => {
     const server = fakeServer();
     await call(server.api);
