@@ -3,13 +3,6 @@
 import type { Catalogue, Variant } from "../../data/catalogue/catalogue.js";
 import { productImagePath } from "../../data/catalogue/images.js";
 
-const HOST_FORM = /^(?:[a-z0-9.-]+|\[[0-9a-f:.]+\])(?::\d{1,5})?$/i;
-
-/** Picture URLs are absolute, on the address the client reached this server by. */
-export function mediaBase(host: string | undefined): string {
-  return `http://${host !== undefined && HOST_FORM.test(host) ? host : "127.0.0.1"}`;
-}
-
 export function productTitleOf(catalogue: Catalogue, variant: Variant): string {
   return catalogue.products.find((p) => p.id === variant.product_id)?.title ?? "";
 }
@@ -27,9 +20,10 @@ export function slimVariantItem(catalogue: Catalogue, variant: Variant) {
   };
 }
 
-export function variantItem(catalogue: Catalogue, variant: Variant, base: string) {
+/** Pictures are server-relative paths: the station loads them with the session's token. */
+export function variantItem(catalogue: Catalogue, variant: Variant) {
   const [length, width, height] = variant.dimensions;
-  const src = base + productImagePath(variant.product_id);
+  const src = productImagePath(variant.product_id);
   return {
     ...slimVariantItem(catalogue, variant),
     length_value: length,

@@ -81,7 +81,7 @@ describe("GET /api/product-variants", () => {
     expect((await skus(`ids=${demoId("variant", 3)},${demoId("variant", 11)},unbekannt`)).sort()).toEqual(["KB-M", "TK-1L"]);
   });
 
-  it("list items carry titles, measures and pictures the server hosts itself; booking items are slim", async () => {
+  it("list items carry titles, measures and pictures the server hosts itself (with the token, per tenant); booking items are slim", async () => {
     const [item] = (await variants("sku=KB-M")).items;
     expect(item).toMatchObject({
       id: demoId("variant", 3),
@@ -93,11 +93,14 @@ describe("GET /api/product-variants", () => {
       dimension_unit_code: "CMT",
       status: "ACTIVE",
     });
-    expect(item.image_src).toBe(`${server.url}/media/products/${demoId("product", 3)}.svg`);
-    const picture = await fetch(item.image_src);
+    expect(item.image_src).toBe(`/media/products/${demoId("product", 3)}.svg`);
+    const load = (path: string, as?: string) => fetch(server.url + path, { headers: as ? { authorization: `Bearer ${as}` } : {} });
+    const picture = await load(item.image_src, token);
     expect(picture.headers.get("content-type")).toMatch(/^image\/svg\+xml/);
     expect(await picture.text()).toContain("<title>Katzenbett</title>");
-    expect((await fetch(`${server.url}/media/products/unbekannt.svg`)).status).toBe(404);
+    expect((await load(item.image_src)).status).toBe(401);
+    expect((await load(item.image_src, secondTenant)).status).toBe(404);
+    expect((await load("/media/products/unbekannt.svg", token)).status).toBe(404);
 
     const [slim] = (await variants("sku=KB-M&context=booking")).items;
     expect(slim).not.toHaveProperty("image_src");

@@ -4,7 +4,7 @@ import type { Variant } from "../../data/catalogue/catalogue.js";
 import { csvParam, invalidQuery, pageOf, pagingParams, textParam } from "../../http/query.js";
 import { HttpError, ok } from "../../http/reply.js";
 import { tenantRoute, type Route, type TenantContext } from "../../http/router.js";
-import { allBarcodes, barcodeRows, mediaBase, productTitleOf, slimVariantItem, variantItem } from "./variant-items.js";
+import { allBarcodes, barcodeRows, productTitleOf, slimVariantItem, variantItem } from "./variant-items.js";
 
 const DEFAULT_PER_PAGE = 50;
 const MAX_PER_PAGE = 100;
@@ -19,7 +19,7 @@ function variantOf({ state, tenantId, params }: TenantContext): Variant {
 }
 
 function listVariants(ctx: TenantContext) {
-  const { state, tenantId, query, headers } = ctx;
+  const { state, tenantId, query } = ctx;
   const { catalogue } = state.data;
   const paging = pagingParams(query, DEFAULT_PER_PAGE, MAX_PER_PAGE);
   const operational = textParam(query, "operational") !== "false";
@@ -48,12 +48,11 @@ function listVariants(ctx: TenantContext) {
   hits.sort((a, b) => collator.compare(productTitleOf(catalogue, a), productTitleOf(catalogue, b)) || collator.compare(a.sku, b.sku));
   const { rows, pagination } = pageOf(hits, paging, 0);
   const slim = textParam(query, "context") === "booking";
-  const base = mediaBase(headers.host);
-  return ok({ items: rows.map((variant) => (slim ? slimVariantItem(catalogue, variant) : variantItem(catalogue, variant, base))), pagination });
+  return ok({ items: rows.map((variant) => (slim ? slimVariantItem(catalogue, variant) : variantItem(catalogue, variant))), pagination });
 }
 
 export const VARIANT_ROUTES: Route[] = [
   tenantRoute("GET", "/api/product-variants", listVariants),
-  tenantRoute("GET", "/api/product-variants/:id", (ctx) => ok(variantItem(ctx.state.data.catalogue, variantOf(ctx), mediaBase(ctx.headers.host)))),
+  tenantRoute("GET", "/api/product-variants/:id", (ctx) => ok(variantItem(ctx.state.data.catalogue, variantOf(ctx)))),
   tenantRoute("GET", "/api/product-variants/:id/barcodes", (ctx) => ok({ barcodes: barcodeRows(variantOf(ctx)) })),
 ];
