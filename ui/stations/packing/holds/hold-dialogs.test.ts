@@ -63,7 +63,7 @@ describe("release dialog", () => {
     const { note } = open();
     await settle();
     expect(dialog()?.querySelector(".modal-title")?.textContent).toBe("Auftrag #1042 ist gesperrt");
-    expect(dialog()?.querySelector(".hold-facts")?.textContent).toMatch(/^GrundAdresse prüfenNotizHausnummer fehltGesperrtgesperrt 01\.03\.(20)?27/);
+    expect(dialog()?.querySelector(".hold-facts")?.textContent).toMatch(/^GrundAdresse prüfenNotizHausnummer fehltgesperrt 01\.03\.(20)?27/);
     expect(dialog()?.textContent).toContain("Solange die Sperre besteht, erzeugt Quarlon für diesen Auftrag kein Versandlabel.");
     expect(note.placeholder).toBe("Was wurde geklärt? (Pflicht für die Freigabe)");
     expect(document.activeElement).toBe(note);

@@ -33,12 +33,16 @@ export function openReleaseDialog({ order, hold, reasons, onReleased, lifetime: 
   const facts = [
     ["Grund", holdReasonLabel(hold.reasonCode, reasons)],
     ["Notiz", hold.note],
-    ["Gesperrt", hold.heldAt ? `gesperrt ${fmtDate(hold.heldAt)}` : ""],
   ].filter(([, value]) => value !== "");
   const form = h(
     "form",
     { class: "hold-dialog" },
-    h("dl", { class: "hold-facts" }, ...facts.map(([term, value]) => h("div", null, h("dt", null, term), h("dd", null, value)))),
+    h(
+      "dl",
+      { class: "hold-facts" },
+      ...facts.map(([term, value]) => h("div", null, h("dt", null, term), h("dd", null, value))),
+      hold.heldAt ? h("div", { class: "hold-since" }, `gesperrt ${fmtDate(hold.heldAt)}`) : null,
+    ),
     h("p", { class: "hold-text" }, "Solange die Sperre besteht, erzeugt Quarlon für diesen Auftrag kein Versandlabel."),
     h("label", { class: "field" }, h("span", { class: "field-label" }, "Freigabe-Notiz"), note),
   );
