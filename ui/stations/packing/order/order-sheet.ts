@@ -8,7 +8,9 @@ import { createLifetime, type Release } from "../../../core/kit/lifetime.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { fieldText, postcodeOf, readAddress } from "../../../core/addresses/logic/address-text.js";
 import { addressProblems, autofillCountryOnOpen, CHECKED_CARRIERS, openAddressDialog } from "../address/index.js";
-import { lineSkuInfo } from "../logic/line-codes.js";
+import { lineSkuInfo, wmsVariantId } from "../logic/line-codes.js";
+import type { ImageKeys } from "../logic/pack-images.js";
+import { imageLookups, lineImage } from "./line-image.js";
 import { isKauflandOrder, marketplaceLogo } from "../logic/marketplace-logo.js";
 import { isPackableLineItem, orderedQtyNet } from "../logic/order-lines.js";
 import { readList, toOrderRecord, type OrderRecord } from "../logic/order-record.js";
@@ -56,7 +58,7 @@ function addressBlock(order: OrderRecord): HTMLElement {
   return h("address", { class: "sheet-address" }, ...lines.map((line) => h("div", null, line)));
 }
 
-function linesBlock(order: OrderRecord): HTMLElement {
+function linesBlock(order: OrderRecord, lineImageOf: (keys: ImageKeys, alt: string) => HTMLElement): HTMLElement {
   const shopType = orderShopType(order);
   const kaufland = isKauflandOrder(order);
   const lines = readList(order.line_items).filter((line) => orderedQtyNet(line) > 0 && isPackableLineItem(line, shopType));
@@ -70,7 +72,7 @@ function linesBlock(order: OrderRecord): HTMLElement {
       return h(
         "li",
         { class: "sheet-line" },
-        h("span", { class: "sheet-line-image", title: "Kein Produktbild hinterlegt", "aria-hidden": "true" }, "▧"),
+        lineImageOf({ variantId: wmsVariantId(line), code: sku, productId: null }, `${title} · SKU ${sku || "—"}`),
         h("span", { class: "sheet-line-qty" }, `${orderedQtyNet(line)} ×`),
         h(
           "span",
@@ -94,6 +96,9 @@ export function mountOrderSheet(root: HTMLElement, ctx: ViewContext, deps: Order
   const back = h("button", { type: "button", class: "ghost sheet-back", lifetime: life, onclick: () => void ctx.navigate("pack") }, "‹ Zur Übersicht");
   const body = h("div", { class: "sheet-body" }, loading("Auftrag laden …"));
   root.replaceChildren(h("div", { class: "order-sheet" }, h("div", { class: "sheet-head" }, back), body));
+
+  const lookups = imageLookups(deps.api, life.signal);
+  const lineImageOf = (keys: ImageKeys, alt: string) => lineImage(life, deps.api, lookups, keys, alt);
 
   function editAddress(order: OrderRecord): void {
     openAddressDialog({ order, lifetime: life, onSaved: (address) => draw({ ...order, shipping_address: JSON.stringify(address) }) });
@@ -131,7 +136,7 @@ export function mountOrderSheet(root: HTMLElement, ctx: ViewContext, deps: Order
           h("button", { type: "button", class: "ghost sheet-edit-address", onclick: () => editAddress(order) }, "✏ Lieferadresse anpassen"),
         ),
       ),
-      h("section", { class: "queue-card sheet-card sheet-lines-card" }, h("h3", null, "Positionen"), linesBlock(order)),
+      h("section", { class: "queue-card sheet-card sheet-lines-card" }, h("h3", null, "Positionen"), linesBlock(order, lineImageOf)),
     );
   }
 
