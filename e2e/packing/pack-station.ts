@@ -1,0 +1,43 @@
+// Opens the packing table in Chromium as a signed-in packer at a station in Hamburg (or without
+// a station warehouse), the way the browser tests of the packing table start.
+import type { Page } from "playwright-core";
+import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { signIn, type StationBrowser } from "../support/browser.js";
+
+export const PACKER = "packer@demo.quarlon.de";
+const SESSION_TOKEN_KEY = "qn:session-token";
+const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
+
+export interface PackTischOptions {
+  email?: string;
+  /** The station warehouse; null for none. */
+  warehouseId?: string | null;
+  /** Wait until the list (or its empty text) is drawn. */
+  waitForList?: boolean;
+}
+
+/** Signs in, seeds the session in the page and opens "Packtisch". */
+export async function openPackTisch(station: StationBrowser, options: PackTischOptions = {}): Promise<Page> {
+  const { server, context, page } = station;
+  const token = await signIn(server, options.email ?? PACKER);
+  await fetch(`${server.url}/api/auth/switch-tenant`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
+  });
+  const warehouseId = options.warehouseId === undefined ? HAMBURG_WAREHOUSE_ID : options.warehouseId;
+  await context.addInitScript(
+    ({ tokenKey, token, warehouseKey, warehouseId }) => {
+      if (sessionStorage.getItem("e2e:seeded")) return;
+      sessionStorage.setItem("e2e:seeded", "1");
+      sessionStorage.setItem(tokenKey, token);
+      if (warehouseId) localStorage.setItem(warehouseKey, warehouseId);
+    },
+    { tokenKey: SESSION_TOKEN_KEY, token, warehouseKey: STATION_WAREHOUSE_KEY, warehouseId },
+  );
+  await page.goto(`${server.url}/#pack`);
+  await page.waitForSelector(".shell:not([hidden])");
+  if (options.waitForList !== false) await page.waitForSelector(".queue-rows .queue-row, .queue-placeholder:not([hidden]) .empty-state");
+  return page;
+}
