@@ -27,3 +27,23 @@ export function lastScanText(code: string | null): string | null {
 export function quantityText(line: PackLine): string {
   return line.selected && isScannableLine(line) ? `${line.packed}/${line.want}` : "—";
 }
+
+const EAN_SHOWN = 6;
+
+/** The EAN line: the primary barcode first, then the variant's other barcodes; at most 6 and "+{n}". */
+export function eanLineText(primary: string, barcodes: readonly string[]): string {
+  const all = [primary, ...barcodes].map((code) => code.trim()).filter((code, i, list) => code !== "" && list.indexOf(code) === i);
+  if (all.length === 0) return "EAN -";
+  const rest = all.length - EAN_SHOWN;
+  return `EAN ${all.slice(0, EAN_SHOWN).join(", ")}${rest > 0 ? ` +${rest}` : ""}`;
+}
+
+/** The badges beside a line's title. */
+export function lineBadges(line: PackLine): string[] {
+  const badges: string[] = [];
+  if (line.isSetParent) badges.push("Set");
+  if (line._scannable === false) badges.push("nicht scannbar");
+  if (line._componentProductId !== undefined) badges.push("beliebige Variante");
+  if (line.shipped > 0) badges.push(`✓ ${line.shipped} versendet`);
+  return badges;
+}
