@@ -31,122 +31,27 @@ function weighted<T>(random: Random, entries: ReadonlyArray<readonly [T, number]
   return entries[entries.length - 1][0];
 }
 
-const FIRST_NAMES = [
-  "Anna",
-  "Ben",
-  "Clara",
-  "David",
-  "Elena",
-  "Finn",
-  "Greta",
-  "Hannes",
-  "Ida",
-  "Jakob",
-  "Katharina",
-  "Lars",
-  "Maja",
-  "Nils",
-  "Olga",
-  "Paula",
-  "Quirin",
-  "Rosa",
-  "Simon",
-  "Theresa",
-  "Uwe",
-  "Vera",
-  "Wilhelm",
-  "Yvonne",
-  "Zoe",
-  "Mehmet",
-  "Ayşe",
-  "Jörg",
-  "Björn",
-  "Sören",
-  "Leonie",
-  "Emil",
-];
-const LAST_NAMES = [
-  "Müller",
-  "Schmidt",
-  "Schneider",
-  "Fischer",
-  "Weber",
-  "Meyer",
-  "Wagner",
-  "Becker",
-  "Schulz",
-  "Hoffmann",
-  "Koch",
-  "Bauer",
-  "Richter",
-  "Klein",
-  "Wolf",
-  "Schröder",
-  "Neumann",
-  "Schwarz",
-  "Zimmermann",
-  "Braun",
-  "Krüger",
-  "Hofmann",
-  "Hartmann",
-  "Lange",
-  "Schmitt",
-  "Werner",
-  "Krause",
-  "Lehmann",
-  "Yılmaz",
-  "Öztürk",
-];
-const STREETS = [
-  "Hauptstraße",
-  "Bahnhofstraße",
-  "Gartenweg",
-  "Schulstraße",
-  "Birkenweg",
-  "Am Mühlbach",
-  "Lindenallee",
-  "Kirchgasse",
-  "Bergstraße",
-  "Waldstraße",
-  "Rosenstraße",
-  "Friedrichstraße",
-  "Goethestraße",
-  "Schillerplatz",
-  "Ahornweg",
-  "Marktplatz",
-  "Feldstraße",
-  "Weidenweg",
-  "Dorfstraße",
-  "Industriestraße",
-];
-const DE_CITIES: ReadonlyArray<readonly [zip: string, city: string]> = [
-  ["10115", "Berlin"],
-  ["20095", "Hamburg"],
-  ["80331", "München"],
-  ["50667", "Köln"],
-  ["60311", "Frankfurt am Main"],
-  ["70173", "Stuttgart"],
-  ["40213", "Düsseldorf"],
-  ["04109", "Leipzig"],
-  ["01067", "Dresden"],
-  ["30159", "Hannover"],
-  ["90402", "Nürnberg"],
-  ["28195", "Bremen"],
-  ["44135", "Dortmund"],
-  ["45127", "Essen"],
-  ["24103", "Kiel"],
-  ["18055", "Rostock"],
-  ["99084", "Erfurt"],
-  ["55116", "Mainz"],
-  ["66111", "Saarbrücken"],
-  ["79098", "Freiburg im Breisgau"],
-  ["93047", "Regensburg"],
-  ["87435", "Kempten (Allgäu)"],
-  ["17489", "Greifswald"],
-  ["06108", "Halle (Saale)"],
-  ["34117", "Kassel"],
-  ["26122", "Oldenburg"],
-];
+const FIRST_NAMES = (
+  "Anna Ben Clara David Elena Finn Greta Hannes Ida Jakob Katharina Lars Maja Nils Olga Paula Quirin Rosa Simon Theresa Uwe Vera " +
+  "Wilhelm Yvonne Zoe Mehmet Ayşe Jörg Björn Sören Leonie Emil"
+).split(" ");
+const LAST_NAMES = (
+  "Müller Schmidt Schneider Fischer Weber Meyer Wagner Becker Schulz Hoffmann Koch Bauer Richter Klein Wolf Schröder Neumann Schwarz " +
+  "Zimmermann Braun Krüger Hofmann Hartmann Lange Schmitt Werner Krause Lehmann Yılmaz Öztürk"
+).split(" ");
+const STREETS = (
+  "Hauptstraße|Bahnhofstraße|Gartenweg|Schulstraße|Birkenweg|Am Mühlbach|Lindenallee|Kirchgasse|Bergstraße|Waldstraße|Rosenstraße|" +
+  "Friedrichstraße|Goethestraße|Schillerplatz|Ahornweg|Marktplatz|Feldstraße|Weidenweg|Dorfstraße|Industriestraße"
+).split("|");
+/** Postcode and city, "|" between places. */
+const DE_CITIES = (
+  "10115 Berlin|20095 Hamburg|80331 München|50667 Köln|60311 Frankfurt am Main|70173 Stuttgart|40213 Düsseldorf|04109 Leipzig|" +
+  "01067 Dresden|30159 Hannover|90402 Nürnberg|28195 Bremen|44135 Dortmund|45127 Essen|24103 Kiel|18055 Rostock|99084 Erfurt|" +
+  "55116 Mainz|66111 Saarbrücken|79098 Freiburg im Breisgau|93047 Regensburg|87435 Kempten (Allgäu)|17489 Greifswald|" +
+  "06108 Halle (Saale)|34117 Kassel|26122 Oldenburg"
+)
+  .split("|")
+  .map((place) => [place.slice(0, 5), place.slice(6)] as const);
 
 export interface ForeignPlace {
   code: string;
