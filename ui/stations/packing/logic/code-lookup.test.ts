@@ -1,6 +1,7 @@
 import { describe, expect, test, vi } from "vitest";
-import { CodeLookupCache, LOOKUP_FAILED, lookUpCodeVariant, type CodeLookup } from "./code-lookup.js";
-import { VARIANT_A } from "./pack-lines.fixture.js";
+import { CodeLookupCache, LOOKUP_FAILED, lookUpCodeVariant, lookupVariantId, type CodeLookup } from "./code-lookup.js";
+import { VARIANT_A, packLine } from "./pack-lines.fixture.js";
+import { decideArticleScan } from "./pack-scan.js";
 
 const page = (items: unknown[]) => ({ success: true, data: { items } });
 const variant = { id: VARIANT_A, product_id: "p1", sku: "SKU-A", barcode: "4001" };
@@ -49,4 +50,17 @@ describe("CodeLookupCache", () => {
     await cache.lookup("x", load, LOOKUP_FAILED);
     expect(load).toHaveBeenCalledTimes(1);
   });
+});
+
+test("a failed lookup followed by a good one still ticks the linked line", async () => {
+  const cache = new CodeLookupCache<CodeLookup>();
+  const lines = [packLine({ sku: "SKU-A", title: "Tasse", variant_id: VARIANT_A })];
+  let online = false;
+  const scan = async () => {
+    const lookup = await cache.lookup("4001", async () => (online ? { status: "found", variant } : LOOKUP_FAILED), LOOKUP_FAILED);
+    return decideArticleScan(lines, "4001", { variantId: lookupVariantId(lookup) });
+  };
+  expect((await scan()).kind).toBe("fremd");
+  online = true;
+  expect(await scan()).toMatchObject({ kind: "packen", toast: "✓ Gepackt: Tasse (1/1) — alle Positionen gepackt!" });
 });
