@@ -11,12 +11,19 @@ try {
   const post = (path: string, body: unknown, headers: Record<string, string> = {}) =>
     fetch(server.url + path, { method: "POST", headers: { "content-type": "application/json", ...headers }, body: JSON.stringify(body) });
 
+  // CPU time beside wall time: on a busy machine the wall clock mostly measures the neighbours.
+  const cpuMs = (since: NodeJS.CpuUsage) => {
+    const { user, system } = process.cpuUsage(since);
+    return ((user + system) / 1000).toFixed(0);
+  };
   let started = performance.now();
+  let cpu = process.cpuUsage();
   const seeded = (await (await post("/__sim/orders/seed", { count, replace: true })).json()).data;
-  console.log(`seed ${count} orders: ${(performance.now() - started).toFixed(0)} ms round trip, ${seeded.buildMs} ms building`);
+  console.log(`seed ${count} orders: ${(performance.now() - started).toFixed(0)} ms round trip (${cpuMs(cpu)} ms CPU), ${seeded.buildMs} ms building`);
 
   const token = (await post("/api/auth/sign-in/email", { email: DEMO_EMAILS.packer, password: DEMO_PASSWORD })).headers.get("set-auth-token")!;
   started = performance.now();
+  cpu = process.cpuUsage();
   let rows = 0;
   let bytes = 0;
   let requests = 0;
