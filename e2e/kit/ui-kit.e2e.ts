@@ -1,8 +1,10 @@
-// The UI kit in a real browser: real key events at scanner speed, dialog focus, the image viewer.
+// The UI kit in a real browser: real key events at scanner speed, dialog focus, the image viewer,
+// selects that shorten their text.
 // Fixtures are built in a blank page of the devserver's origin from the compiled kit modules.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { openFixturePage, useStationBrowser, type AppServer } from "../support/browser.js";
+import { layoutProblems } from "../support/layout-check.js";
 
 const station = useStationBrowser({ resetServer: false });
 let server: AppServer;
@@ -251,5 +253,67 @@ describe("image viewer", () => {
     expect(await page.isHidden(".lightbox-next")).toBe(true);
     await page.keyboard.press("Escape");
     expect(await page.$(".lightbox")).toBeNull();
+  });
+});
+
+describe("selects that are too narrow for their text", () => {
+  const NO_PORT = "— Kein Port (keine Waage) —";
+  const LONG_QUEUE = "Lagerhalle_Nord_Packtisch_03_Zebra_ZT411_Thermotransfer";
+
+  beforeEach(async () => {
+    await openFixturePage(
+      page,
+      server,
+      `<label id="box" class="field" style="width: 200px">Port
+         <select id="port"><option value="">${NO_PORT}</option><option value="/dev/ttyUSB0">/dev/ttyUSB0</option></select>
+       </label>`,
+    );
+    await page.evaluate(`(async () => {
+      const kit = await import("/core/kit/index.js");
+      kit.installSelectFit();
+      kit.installTooltips();
+    })()`);
+  });
+
+  /** What the closed select draws, its value, and the kit's tooltip, once the kit has fitted it. */
+  const shown = async () => {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    return page.$eval("#port", (select: HTMLSelectElement) => ({
+      drawn: select.selectedOptions[0].label,
+      value: select.value,
+      tooltip: select.getAttribute("data-tooltip"),
+    }));
+  };
+  const labels = () => page.$$eval("#port option", (options) => options.map((option) => (option as HTMLOptionElement).label));
+  const texts = () => page.$$eval("#port option", (options) => options.map((option) => option.textContent));
+
+  it("ends a cut text with …, shows it whole as tooltip and in the open list, and keeps values and texts", async () => {
+    const first = await shown();
+    expect(first.drawn).toMatch(/^— Kein Port .*…$/);
+    expect(first).toMatchObject({ value: "", tooltip: NO_PORT });
+    expect(await layoutProblems(page)).toEqual([]);
+
+    // Opening the list shows every entry whole; the choice is shortened again.
+    await page.dispatchEvent("#port", "pointerdown");
+    expect(await labels()).toEqual([NO_PORT, "/dev/ttyUSB0"]);
+    await page.selectOption("#port", "/dev/ttyUSB0");
+    expect(await shown()).toEqual({ drawn: "/dev/ttyUSB0", value: "/dev/ttyUSB0", tooltip: null });
+    expect(await labels()).toEqual([first.drawn, "/dev/ttyUSB0"]);
+    expect(await texts()).toEqual([NO_PORT, "/dev/ttyUSB0"]);
+  });
+
+  it("follows new entries and the select's width", async () => {
+    await page.$eval(
+      "#port",
+      (select: HTMLSelectElement, name) => {
+        select.replaceChildren(new Option(name, name, true, true));
+      },
+      LONG_QUEUE,
+    );
+    expect((await shown()).drawn).toMatch(/^Lagerhalle_Nord_.*…$/);
+    expect(await layoutProblems(page)).toEqual([]);
+
+    await page.$eval("#box", (box: HTMLElement) => (box.style.width = "600px"));
+    expect(await shown()).toEqual({ drawn: LONG_QUEUE, value: LONG_QUEUE, tooltip: null });
   });
 });

@@ -5,7 +5,7 @@ import { sse } from "../core/events/index.js";
 import { createShellRealtime } from "../core/events/shell-realtime.js";
 import { hostBridge, isDesktopHost } from "../core/host.js";
 import { openJournalDialog, journalScope } from "../core/journal/index.js";
-import { installTooltips } from "../core/kit/index.js";
+import { installSelectFit, installTooltips } from "../core/kit/index.js";
 import { initScanner } from "../core/scanner/scanner.js";
 import { createSessionController, session as sessionState, sessionTransitions, type SessionController } from "../core/session/index.js";
 import { appVersionText, buildRegistry, createShell, initTitlebar } from "../core/shell/index.js";
@@ -16,6 +16,8 @@ import { DEFAULT_ROUTE, ROUTES } from "./routes.js";
 import { VIEWS } from "./views.js";
 
 const app = document.getElementById("app")!;
+// Select fit first: it brings a select's tooltip up to date before the tooltip reads it.
+installSelectFit();
 installTooltips();
 if (!hostBridge()) console.warn("Browser-Modus: keine Drucker, keine Waage; Sitzung im Seitenspeicher.");
 

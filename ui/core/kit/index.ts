@@ -16,4 +16,5 @@ export { iconSvg, hasIcon, icon, ICON_NAMES } from "./icons.js";
 export { dateField, type DateFieldConfig, type DateFieldElement } from "./date-field.js";
 export { openImageLightbox, closeImageLightbox, type LightboxConfig, type LightboxImage } from "./lightbox.js";
 export { installTooltips } from "./tooltip.js";
+export { installSelectFit } from "./select-fit.js";
 export { validateForm, checkControls, markControl, controlProblem } from "./form-validation.js";
