@@ -1,7 +1,8 @@
 // The kit's own tooltip in place of the engine's: the engine draws `title` as a light box that
 // WebKitGTK cuts off at the window edge and leaves standing over dialogs. Elements keep writing
-// `title`; on first hover or focus the text moves to `data-tooltip` and the kit shows it, dark,
-// inside the window, and gone with the next click, key or scroll.
+// `title`; on first hover or Tab focus the text moves to `data-tooltip` and the kit shows it, dark,
+// inside the window, and gone with the next click, key or scroll, or with its element. Focus a
+// view or dialog sets by itself shows nothing: the tip would cover what was just opened.
 import type { Release } from "./logic/release.js";
 
 const SHOW_DELAY_MS = 450;
@@ -42,9 +43,15 @@ export function installTooltips(doc: Document = document): Release {
   doc.body.append(tip);
   let anchor: Element | null = null;
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let tabbing = false;
+  // A view that goes away takes its elements without a pointerout or focusout.
+  const anchorGone = new MutationObserver(() => {
+    if (anchor && !anchor.isConnected) hide();
+  });
 
   function hide(): void {
     clearTimeout(timer);
+    anchorGone.disconnect();
     anchor = null;
     tip.hidden = true;
   }
@@ -55,6 +62,7 @@ export function installTooltips(doc: Document = document): Release {
     hide();
     if (!text) return;
     anchor = target;
+    anchorGone.observe(doc.body, { childList: true, subtree: true });
     timer = setTimeout(() => {
       if (!anchor?.isConnected) return hide();
       tip.textContent = text;
@@ -73,7 +81,14 @@ export function installTooltips(doc: Document = document): Release {
   };
   const onFocus = (event: Event) => {
     const target = anchorOf(event.target);
-    if (target && target.matches(":focus-visible")) showSoon(target, 0);
+    if (target && tabbing) showSoon(target, 0);
+  };
+  const onKeyDown = (event: Event) => {
+    hide();
+    tabbing = (event as KeyboardEvent).key === "Tab";
+  };
+  const onKeyUp = () => {
+    tabbing = false;
   };
   const listeners: [string, EventListener][] = [
     ["pointerover", onOver],
@@ -81,7 +96,8 @@ export function installTooltips(doc: Document = document): Release {
     ["focusin", onFocus],
     ["focusout", hide],
     ["pointerdown", hide],
-    ["keydown", hide],
+    ["keydown", onKeyDown],
+    ["keyup", onKeyUp],
     ["scroll", hide],
     ["wheel", hide],
   ];
