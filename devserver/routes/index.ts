@@ -1,5 +1,6 @@
 // The simulated REST interface: one route module per domain.
 import type { Route } from "../http/router.js";
+import { ADDRESS_ROUTES } from "./address/address-search.js";
 import { AUTH_ROUTES } from "./session/auth.js";
 import { JOURNAL_ROUTES } from "./journal/journal.js";
 import { ORDER_ROUTES } from "./orders/orders.js";
@@ -12,6 +13,7 @@ export const API_ROUTES: readonly Route[] = [
   ...AUTH_ROUTES,
   ...WAREHOUSE_ROUTES,
   ...ORDER_ROUTES,
+  ...ADDRESS_ROUTES,
   ...VARIANT_ROUTES,
   ...SET_ITEM_ROUTES,
   ...POSITION_ROUTES,
