@@ -66,8 +66,10 @@ describe("event stream", () => {
     const { reader } = await signedInStream();
     expect((await server.sim("/events/silence")).body.data).toEqual({ silenced: 1 });
     expect(server.state.emitEvent("order_changed")).toBe(0);
-    const quiet = await Promise.race([reader.next(), new Promise((resolve) => setTimeout(() => resolve("quiet"), 150))]);
-    expect(quiet).toBe("quiet");
+    const nextWithin = (ms: number) => Promise.race([reader.next(), new Promise((resolve) => setTimeout(() => resolve("quiet"), ms))]);
+    // Keep-alives sent before the silence may still be on their way; read them off first.
+    for (let pending = 0; pending < 20 && (await nextWithin(60)) !== "quiet"; pending++);
+    expect(await nextWithin(150)).toBe("quiet");
 
     const other = await signedInStream();
     expect((await server.sim("/events/endless-line", { bytes: 4096 })).body.data).toEqual({ streams: 2 });
