@@ -32,7 +32,7 @@ const FIELDS: Readonly<Record<EditedField, FieldSpec>> = {
 };
 
 /** Fields that span the whole row of the form. */
-const WIDE: ReadonlySet<EditedField> = new Set(["company", "address1", "address2", "email"]);
+const WIDE: ReadonlySet<EditedField> = new Set(["company", "address1", "email"]);
 const NAME_FIELDS: ReadonlySet<EditedField> = new Set(["first_name", "last_name"]);
 
 export interface AddressForm {
