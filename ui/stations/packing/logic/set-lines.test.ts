@@ -115,6 +115,11 @@ describe("expandSetLinesIfAny", () => {
     ]);
   });
 
+  test("an unlinked set line's components name the set product its code resolved to", async () => {
+    const lines = await expandSetLinesIfAny([packLine({ sku: "OTTO-SET" })], calls);
+    expect(lines[1]._setComponentOf).toBe(SET);
+  });
+
   test.each([
     ["an unlinked line whose code is a set is expanded", "OTTO-SET", 5],
     ["an unlinked line whose code is a normal product stays", "OTTO-PLAIN", 1],

@@ -85,7 +85,8 @@ export function setOpenQuantity(setLine: PackLine): number {
 
 export const NESTED_SET_SUFFIX = " (verschachteltes Set, nicht expandiert)";
 
-export function buildComponentLine(setLine: PackLine, component: SetComponent, choice: ComponentChoice): PackLine {
+/** A component's pack line; `setProductId` is the set's station product (also when only the line's code revealed it). */
+export function buildComponentLine(setLine: PackLine, setProductId: string, component: SetComponent, choice: ComponentChoice): PackLine {
   const nested = choice.variant?.product?.is_set === true;
   const variant = nested ? null : choice.variant;
   const baseTitle = component.title || trimmedText(choice.variant?.product_title);
@@ -105,7 +106,7 @@ export function buildComponentLine(setLine: PackLine, component: SetComponent, c
     // A set shipped earlier ships its components only when the packer ticks them again.
     selected: variant !== null && want > 0 && setLine.selected,
     packed: 0,
-    _setComponentOf: setProductIdOf(setLine.li) ?? "",
+    _setComponentOf: setProductId,
     _setTitle: productDisplayTitle(setLine.li),
     _scannable: variant !== null,
   };
@@ -167,7 +168,7 @@ async function expandOne(line: PackLine, calls: SetExpansionCalls): Promise<Pack
     const components = normalizeSetComponents(await calls.setItems(productId).catch(() => null));
     if (components.length === 0) return null;
     const choices = await Promise.all(components.map((component) => componentChoice(component, calls)));
-    return components.map((component, i) => buildComponentLine(line, component, choices[i]));
+    return components.map((component, i) => buildComponentLine(line, productId, component, choices[i]));
   } catch {
     return null;
   }
