@@ -1,13 +1,17 @@
 // One instance per user session: a second start of the real program on the same session
 // bus brings the running window to the front and ends, instead of opening a second
-// station on the same label store.
+// station on the same label store. A start that cannot reach the running one over the bus
+// is turned away by the user's instance lock.
 import { execFile, spawn, type ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { EXECUTABLE } from "../support/paths.js";
 import { startProcess, stopProcess, waitFor } from "../support/processes.js";
 import { DesktopSession } from "../support/webdriver.js";
-import { startXvfb, type Xvfb } from "../support/xvfb.js";
+import { listWindows, startXvfb, type Xvfb } from "../support/xvfb.js";
 
 const TITLE = "Quarlon WMS — Packtisch";
 
@@ -73,4 +77,46 @@ describe("a second start in the same session", () => {
       await session.close();
     }
   });
+});
+
+describe("a second start without a session bus", () => {
+  it("is turned away while the first runs for the user, and starts once the first has ended", async () => {
+    const home = mkdtempSync(join(tmpdir(), "quarlon-no-bus-"));
+    mkdirSync(join(home, "runtime"), { mode: 0o700 });
+    const env = {
+      ...process.env,
+      DISPLAY: xvfb.display,
+      HOME: home,
+      XDG_DATA_HOME: join(home, "data"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_RUNTIME_DIR: join(home, "runtime"),
+      // A bus address nobody listens on: neither start can find the other over the bus.
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, "no-bus")}`,
+      NO_AT_BRIDGE: "1",
+    };
+    const stationWindows = async () => (await listWindows(xvfb.display)).filter((w) => w.title === TITLE).length;
+    const start = () => startProcess(EXECUTABLE, [], { env, stdio: "ignore" });
+    let first = start();
+    try {
+      await waitFor("the first window", async () => ((await stationWindows()) === 1 ? true : undefined), 60_000);
+      const second = await promisify(execFile)(EXECUTABLE, [], { env, timeout: 30_000 }).then(
+        () => ({ code: 0, stderr: "" }),
+        (error: { code: number; stderr: string }) => error,
+      );
+      expect(second.code).toBe(1);
+      expect(second.stderr).toContain("is already running for this user");
+      expect(await stationWindows()).toBe(1);
+
+      // The lock ends with the program that held it, however it ended.
+      await stopProcess(first);
+      first = start();
+      await waitFor("the window of the next start", async () => ((await stationWindows()) === 1 ? true : undefined), 60_000);
+      await new Promise((r) => setTimeout(r, 1000));
+      expect(first.exitCode).toBeNull();
+    } finally {
+      await stopProcess(first);
+      rmSync(home, { recursive: true, force: true });
+    }
+  }, 180_000);
 });

@@ -17,6 +17,7 @@
 #include "commands/command_table.h"
 #include "dispatcher.h"
 #include "http_transport.h"
+#include "instance_lock.h"
 #include "main_thread.h"
 #include "process_restart.h"
 #include "scale_stream_state.h"
@@ -100,6 +101,23 @@ void onWindowRemoved(GtkApplication*, GtkWindow*, gpointer data) {
   host->scaleStreams->shutdown();
 }
 
+/** The user's instance lock; without a usable runtime folder the program runs unguarded. */
+std::optional<InstanceLock> takeInstanceLock() {
+  const gchar* folder = g_get_user_runtime_dir();
+  g_mkdir_with_parents(folder, 0700);
+  g_autofree gchar* path = g_build_filename(folder, (std::string(build::APP_ID) + ".lock").c_str(), nullptr);
+  auto lock = InstanceLock::take(path);
+  if (lock) return std::move(*lock);
+  if (lock.error().failure == InstanceLock::Failure::HeldByAnother) {
+    fail((std::string(build::PRODUCT_NAME) +
+          " is already running for this user, outside this session's bus: its window cannot be brought forward")
+             .c_str(),
+         EXIT_FAILURE);
+  }
+  std::fprintf(stderr, "running without the instance lock: %s\n", lock.error().message.c_str());
+  return std::nullopt;
+}
+
 bool hasFlag(int argc, char** argv, std::string_view flag) {
   for (int i = 1; i < argc; ++i) {
     if (flag == argv[i]) return true;
@@ -134,6 +152,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s is already running in this session: its window is brought forward\n", build::PRODUCT_NAME);
     return g_application_run(G_APPLICATION(app), 1, programOnly);  // activates the running instance
   }
+  // A start that cannot reach a running instance over the bus (none, or another one) is
+  // still turned away while one runs for this user.
+  const auto instanceLock = takeInstanceLock();
   // 2. The HTTP transport, its URL scope built in.
   auto host = std::make_unique<Host>();
   // Remote control of the window only in builds made for the desktop tests.
