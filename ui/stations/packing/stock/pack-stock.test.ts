@@ -112,7 +112,13 @@ describe("order verdicts", () => {
     ["short here, nothing elsewhere", [line(V1, 6)], "none", [], "EGRE-10"],
     ["the lookup failed", [line(id(9), 1)], "unknown", [], null],
     ["one line covered, one without a variant", [line(V1, 1), { sku: "FREMD", quantity: 1 }], "unknown", [], "EGRE-10"],
-    ["a set line of 2 whose component needs 3 per set: 6 of the component's 5", [line(id(60), 2, { product_id: SET, product: { id: SET, is_set: true } })], "none", [], "EGRE-10"],
+    [
+      "a set line of 2 whose component needs 3 per set: 6 of the component's 5",
+      [line(id(60), 2, { product_id: SET, product: { id: SET, is_set: true } })],
+      "none",
+      [],
+      "EGRE-10",
+    ],
     ["a set line found by its code", [{ sku: "SET-1", quantity: 1 }], "ok", [], "EGRE-10"],
   ])("%s", async (_case, lines, level, others, routeBin) => {
     const stock = stockFor();
