@@ -108,6 +108,42 @@ describe("scale view in browser mode", () => {
     expect(pageErrors).toEqual([]);
   });
 
+  it("takes no letters into a load limit: refused as typed, or marked in German, and the stored limit stays", async () => {
+    await openScaleView();
+    const maxLoad = field("Höchstlast (g)");
+    const mark = page.locator(".scale-field:has(.scale-field-label:text-is('Höchstlast (g)')) .field-error");
+    const typeAtEnd = async (text: string, enter: (text: string) => Promise<void>) => {
+      await maxLoad.focus();
+      await page.keyboard.press("End");
+      await enter(text);
+      await maxLoad.press("Tab");
+    };
+    await maxLoad.fill("24000");
+    await maxLoad.press("Tab");
+
+    for (const enter of [(text: string) => page.keyboard.type(text), (text: string) => page.keyboard.insertText(text)]) {
+      // Letters the engine refuses never reach the field.
+      await typeAtEnd("abc", enter);
+      expect(await maxLoad.inputValue()).toBe("24000");
+      expect(await mark.count()).toBe(0);
+      // Letters it lets in make the field no number: marked, and the stored limit stays.
+      await typeAtEnd("e", enter);
+      expect(await mark.textContent()).toBe("Bitte eine Zahl eingeben.");
+      expect(await stored()).toMatchObject({ maxLoadG: 24000 });
+      await maxLoad.fill("24000");
+      await maxLoad.press("Tab");
+      expect(await mark.count()).toBe(0);
+    }
+
+    // In an empty field the engine reports no change for "1e" (its value stays ""): leaving marks it.
+    await maxLoad.fill("");
+    await maxLoad.press("Tab");
+    expect(await stored()).toMatchObject({ maxLoadG: null });
+    await typeAtEnd("1e", (text) => page.keyboard.type(text));
+    expect(await mark.textContent()).toBe("Bitte eine Zahl eingeben.");
+    expect(await stored()).toMatchObject({ maxLoadG: null });
+  });
+
   it("reads a first-version KCP entry as the standard scale and keeps a port it cannot see", async () => {
     await openScaleView({ protocol: "kern-kcp", port: "/dev/ttyUSB0", enabled: true });
     expect(await page.getAttribute(".choice-tile:has-text('KERN DE 24K2A')", "aria-checked")).toBe("true");

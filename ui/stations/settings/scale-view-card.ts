@@ -190,6 +190,13 @@ function validitySection(model: ScaleViewModel): HTMLElement {
 
 function loadField(model: ScaleViewModel, label: string, key: "minLoadG" | "maxLoadG", placeholder: string): HTMLLabelElement {
   const shown = (value: number | null) => (value === null ? "" : String(value));
+  // Letters are no number: they stay marked and the stored limit stays. An engine reports no
+  // change when letters follow an empty field (its value stays ""), so leaving the field checks too.
+  const markLetters = () => {
+    const problem = input.validity.badInput ? controlProblem(input) : null;
+    markControl(input, problem);
+    return problem;
+  };
   const input = h("input", {
     type: "number",
     min: "1",
@@ -198,12 +205,10 @@ function loadField(model: ScaleViewModel, label: string, key: "minLoadG" | "maxL
     placeholder,
     value: shown(model.config[key]),
     onChange: () => {
-      // Letters are no number: they stay marked and the stored limit stays. A fraction or a
-      // negative number is a number, and the stored form (whole grams, or none) replaces it.
-      const problem = input.validity.badInput ? controlProblem(input) : null;
-      markControl(input, problem);
-      if (!problem) input.value = shown(model.save({ [key]: input.value })[key]);
+      // A fraction or a negative number is a number: the stored form (whole grams, or none) replaces it.
+      if (!markLetters()) input.value = shown(model.save({ [key]: input.value })[key]);
     },
+    onBlur: markLetters,
   });
   return labelled(label, input);
 }
