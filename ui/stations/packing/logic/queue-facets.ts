@@ -2,6 +2,7 @@
 // OR, between facets with AND; option counts of a facet are taken with all other facets applied,
 // so a count always says how many orders choosing that value would show.
 import type { QueueFact } from "./queue-fact.js";
+import { GERMAN } from "./queue-sort.js";
 import { destinationZone, HOME_COUNTRY } from "./queue-zones.js";
 
 export interface Facet {
@@ -62,23 +63,41 @@ export interface FacetOption {
   selected: boolean;
 }
 
-const byCountThenLabel = (a: FacetOption, b: FacetOption) => b.count - a.count || a.label.localeCompare(b.label, "de");
+const byCountThenLabel = (a: FacetOption, b: FacetOption) => b.count - a.count || GERMAN(a.label, b.label);
 
-/** Options per facet over the searched facts with all other facets applied; empty options only when chosen. */
+/**
+ * Options per facet over the searched facts with all other facets applied; empty options only when
+ * chosen. One pass over the facts: a fact counts for every facet when it passes all of them, and
+ * only for the one facet it fails when it fails exactly one.
+ */
 export function facetOptions(facts: readonly QueueFact[], selection: FacetSelection, home = HOME_COUNTRY): Record<string, FacetOption[]> {
-  const result: Record<string, FacetOption[]> = {};
-  for (const facet of FACETS) {
-    const counts = new Map<string, number>();
-    for (const fact of applyFacets(facts, selection, { omit: facet.id, home })) {
-      for (const value of new Set(facet.values(fact, home))) counts.set(value, (counts.get(value) ?? 0) + 1);
+  const counts = FACETS.map(() => new Map<string, number>());
+  const chosen = FACETS.map((facet) => selection[facet.id] ?? []);
+  for (const fact of facts) {
+    const values = FACETS.map((facet) => facet.values(fact, home));
+    let failed = -1;
+    let failures = 0;
+    for (let i = 0; i < FACETS.length && failures < 2; i += 1) {
+      if (chosen[i].length > 0 && !values[i].some((value) => chosen[i].includes(value))) {
+        failed = i;
+        failures += 1;
+      }
     }
-    const chosen = selection[facet.id] ?? [];
-    for (const value of chosen) if (!counts.has(value)) counts.set(value, 0);
-    result[facet.id] = [...counts]
-      .map(([value, count]) => ({ value, label: facet.valueLabel(value), count, selected: chosen.includes(value) }))
+    if (failures > 1) continue;
+    // A fact's values within one facet are distinct (one value, or distinct flags).
+    for (let i = 0; i < FACETS.length; i += 1) {
+      if (failures === 1 && i !== failed) continue;
+      for (const value of values[i]) counts[i].set(value, (counts[i].get(value) ?? 0) + 1);
+    }
+  }
+  const result: Record<string, FacetOption[]> = {};
+  FACETS.forEach((facet, i) => {
+    for (const value of chosen[i]) if (!counts[i].has(value)) counts[i].set(value, 0);
+    result[facet.id] = [...counts[i]]
+      .map(([value, count]) => ({ value, label: facet.valueLabel(value), count, selected: chosen[i].includes(value) }))
       .filter((option) => option.count > 0 || option.selected)
       .sort(byCountThenLabel);
-  }
+  });
   return result;
 }
 

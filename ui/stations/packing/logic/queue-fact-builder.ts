@@ -118,6 +118,11 @@ export function createQueueFactCache() {
       entry = { shops, fact: queueFact(order, shops) };
       built.set(order, entry);
     }
-    return { ...entry.fact, held: overlay.holds.get(order.id) ?? null, skips: overlay.skips.get(order.id) ?? 0, stock: overlay.stock.get(order.id) ?? null };
+    const held = overlay.holds.get(order.id) ?? null;
+    const skips = overlay.skips.get(order.id) ?? 0;
+    const stock = overlay.stock.get(order.id) ?? null;
+    // The same object while nothing laid over it changed: thousands of reads per draw allocate nothing.
+    if (entry.fact.held !== held || entry.fact.skips !== skips || entry.fact.stock !== stock) entry.fact = { ...entry.fact, held, skips, stock };
+    return entry.fact;
   };
 }

@@ -43,7 +43,19 @@ const ZONE_ORDER: Record<DestinationZone, number> = { third: 0, eu: 1, inland: 2
 // A missing SKU compares as the highest character, so it sorts after every SKU.
 const NO_SKU = "\uffff";
 
-const byAge: Compare = (a, b) => a.createdAt - b.createdAt || a.id.localeCompare(b.id, "de");
+/** German collation, one collator for all comparisons (a locale argument per call is slow on thousands of rows). */
+export const GERMAN = new Intl.Collator("de").compare;
+
+/** The key of a fact, computed once per fact and sort. */
+function keyed<T>(key: (fact: QueueFact) => T): (fact: QueueFact) => T {
+  const keys = new Map<QueueFact, T>();
+  return (fact) => {
+    if (!keys.has(fact)) keys.set(fact, key(fact));
+    return keys.get(fact) as T;
+  };
+}
+
+const byAge: Compare = (a, b) => a.createdAt - b.createdAt || GERMAN(a.id, b.id);
 const byDue: Compare = (a, b) => {
   if (a.deadline === b.deadline) return byAge(a, b);
   if (a.deadline === null) return 1;
@@ -60,16 +72,17 @@ function comparator(sortId: string, context: SortContext): Compare {
     case "age":
       return byAge;
     case "channel":
-      return (a, b) => a.channel.localeCompare(b.channel, "de") || byDue(a, b);
+      return (a, b) => GERMAN(a.channel, b.channel) || byDue(a, b);
     case "positions":
       return (a, b) => a.positions - b.positions || a.units - b.units || byDue(a, b);
-    case "zone":
-      return (a, b) =>
-        ZONE_ORDER[destinationZone(a.country, home)] - ZONE_ORDER[destinationZone(b.country, home)] || codeUnitOrder(a.country, b.country) || byDue(a, b);
+    case "zone": {
+      const zone = keyed((fact) => ZONE_ORDER[destinationZone(fact.country, home)]);
+      return (a, b) => zone(a) - zone(b) || codeUnitOrder(a.country, b.country) || byDue(a, b);
+    }
     case "bin":
       return byRouteBin(context);
     default: {
-      const bucket = (fact: QueueFact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)];
+      const bucket = keyed((fact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)]);
       const single = (fact: QueueFact) => (fact.positions === 1 ? 0 : 1);
       return (a, b) =>
         bucket(a) - bucket(b) ||
@@ -89,7 +102,7 @@ function byRouteBin({ routeBins, binPreference = () => 1 }: SortContext): Compar
     if (binA === binB) return byAge(a, b);
     if (binA === null) return 1;
     if (binB === null) return -1;
-    return binPreference(binA) - binPreference(binB) || binA.localeCompare(binB, "de") || byAge(a, b);
+    return binPreference(binA) - binPreference(binB) || GERMAN(binA, binB) || byAge(a, b);
   };
 }
 

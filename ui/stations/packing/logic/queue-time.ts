@@ -13,9 +13,20 @@ export function dueBucket(deadline: number | null, now: number): DueBucket {
   const left = deadline - now;
   if (left < 0) return "over";
   if (left < SOON_MS) return "soon";
-  const endOfDay = new Date(now);
-  endOfDay.setHours(23, 59, 59, 999);
-  return deadline <= endOfDay.getTime() ? "today" : "later";
+  return deadline <= endOfLocalDay(now) ? "today" : "later";
+}
+
+// The list asks for the same `now` thousands of times per draw; the end of its day is kept.
+let endOfDayFor = { now: NaN, end: NaN };
+
+/** 23:59:59.999 local time on the day of `now`. */
+function endOfLocalDay(now: number): number {
+  if (endOfDayFor.now !== now) {
+    const end = new Date(now);
+    end.setHours(23, 59, 59, 999);
+    endOfDayFor = { now, end: end.getTime() };
+  }
+  return endOfDayFor.end;
 }
 
 /**

@@ -59,6 +59,16 @@ export const DEFAULT_START_VIEW_DEPS: StartViewDeps = {
   now: Date.now,
 };
 
+// The sales channel behind a Shopify order, read once per order record (tags and attributes are JSON).
+const channelOptions = new WeakMap<OrderRecord, { id: string; name: string } | null>();
+function channelOptionOf(order: OrderRecord): { id: string; name: string } | null {
+  if (!channelOptions.has(order)) {
+    const channel = orderSalesChannel(order);
+    channelOptions.set(order, channel ? { id: `${CHANNEL_PREFIX}${channel.key}`, name: channel.label } : null);
+  }
+  return channelOptions.get(order) ?? null;
+}
+
 const COLUMNS = ["Fälligkeit", "Auftrag", "Kanal / Konto", "Empfänger", "Inhalt"];
 
 export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartViewDeps = DEFAULT_START_VIEW_DEPS): Release {
@@ -129,8 +139,8 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       shopOptions.push({ id, name: meta.name });
     }
     for (const order of state.loaded?.orders ?? []) {
-      const channel = orderSalesChannel(order);
-      if (channel) state.channelOptions.set(`${CHANNEL_PREFIX}${channel.key}`, channel.label);
+      const channel = channelOptionOf(order);
+      if (channel) state.channelOptions.set(channel.id, channel.name);
     }
     const byName = (a: { name: string }, b: { name: string }) => a.name.localeCompare(b.name, "de");
     return {
