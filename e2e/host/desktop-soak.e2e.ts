@@ -1,10 +1,16 @@
 // Soak: the real program under steady bridge traffic, HTTP streams through the host
 // transport, cancellations, time-outs and reloads with answers still in flight. The
-// host must stay up the whole time. Run under a sanitizer build (QUARLON_BUILD_DIR) to
-// have every thread and memory fault reported; QUARLON_SOAK_SECONDS sets the length.
+// host must stay up the whole time, and the main-thread probe preloaded into it must see
+// no page reply or script-engine object answered or released on another thread (the
+// engine crashes on that, rarely and much later). Run under a sanitizer build
+// (QUARLON_BUILD_DIR) to have thread and memory faults reported as well;
+// QUARLON_SOAK_SECONDS sets the length.
 import { createServer, type Server } from "node:http";
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
+import { MAIN_THREAD_PROBE } from "../support/paths.js";
 import { DesktopSession } from "../support/webdriver.js";
 import { startXvfb, type Xvfb } from "../support/xvfb.js";
 
@@ -99,7 +105,21 @@ function isRunning(pid: number): boolean {
 it(
   "stays up under bridge calls, transport streams and reloads with answers in flight",
   async () => {
-    const session = await DesktopSession.start({ display: xvfb.display, keyring: true });
+    const probeFolder = mkdtempSync(join(tmpdir(), "quarlon-soak-probe-"));
+    const probeLog = join(probeFolder, "probe.log");
+    const session = await DesktopSession.start({
+      display: xvfb.display,
+      keyring: true,
+      env: {
+        LD_PRELOAD: MAIN_THREAD_PROBE,
+        QUARLON_PROBE_LOG: probeLog,
+        // Every hand-over to the main loop lingers, so that a copy left on the other thread
+        // would be the last one.
+        QUARLON_PROBE_HANDOFF_DELAY_US: "5000",
+        // An AddressSanitizer build accepts the preloaded probe ahead of its runtime.
+        ASAN_OPTIONS: [process.env.ASAN_OPTIONS, "verify_asan_link_order=0"].filter(Boolean).join(":"),
+      },
+    });
     try {
       const pid = hostPid(session);
       const until = Date.now() + SOAK_SECONDS * 1000;
@@ -122,9 +142,13 @@ it(
       }
       expect(await session.run(`return await window.__QUARLON__.invoke('secret_get', { key: 'soak-0' });`)).toMatch(/^v\d+$/);
       expect(hostPid(session)).toBe(pid);
-      console.log(`soak: ${rounds} rounds in ${SOAK_SECONDS} s, host pid ${pid} stayed up`);
+      const probed = readFileSync(probeLog, "utf8");
+      expect(probed).toContain(`PROBE active in pid ${pid}`);
+      expect(probed.split("--\n").find((report) => report.includes("OFF-MAIN")) ?? "").toBe("");
+      console.log(`soak: ${rounds} rounds in ${SOAK_SECONDS} s, host pid ${pid} stayed up, nothing of the engine left the main thread`);
     } finally {
       await session.close();
+      rmSync(probeFolder, { recursive: true, force: true });
     }
   },
   (SOAK_SECONDS + 120) * 1000,

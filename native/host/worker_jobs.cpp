@@ -1,6 +1,7 @@
 #include "worker_jobs.h"
 
 #include "main_thread.h"
+#include "thread_handoff.h"
 
 namespace quarlon {
 
@@ -22,12 +23,15 @@ void WorkerJobs::run(Work work, Done done) {
     std::lock_guard lock(mutex_);
     ++running_;
   }
-  g_thread_pool_push(pool_, new Job{std::move(work), std::move(done), Result()}, nullptr);
+  auto* job = new Job{std::move(work), std::move(done), Result()};
+  handOver(job);
+  g_thread_pool_push(pool_, job, nullptr);
 }
 
 void WorkerJobs::runOnWorker(gpointer data, gpointer self) {
   auto* owner = static_cast<WorkerJobs*>(self);
   auto* job = static_cast<Job*>(data);
+  takeOver(job);
   job->result = job->work();
   // The job, with whatever its closures hold, is handed over whole and ends on the main thread.
   runOnMainThread([job, stop = owner->stopToken()] {
