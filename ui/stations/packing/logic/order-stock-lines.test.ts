@@ -24,4 +24,16 @@ describe("orderStockLines", () => {
       { want: 1, variantId: null, code: "otto-9", productId: null, setCandidate: true },
     ]);
   });
+
+  it("resolves a Kaufland line by its warehouse SKU, never by the offer id in its sku", () => {
+    const order = {
+      id: "o-2",
+      shop_type: "kaufland",
+      line_items: [
+        { sku: "398812307", ean: "4006381333955", quantity: 1, variant_id: null, product: { id: P1, is_set: false }, variant: { sku: "TK-1L" } },
+        { sku: "398812314", ean: "4260987650013", quantity: 1, variant_id: null, product: { id: P1, is_set: false }, variant: {} },
+      ],
+    } as unknown as OrderRecord;
+    expect(orderStockLines(order).map((line) => line.code)).toEqual(["tk-1l", "4260987650013"]);
+  });
 });

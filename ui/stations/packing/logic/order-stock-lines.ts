@@ -1,8 +1,9 @@
 // What the stock verdict of a queue order asks about each of its lines: how many pieces are
 // wanted, how to find the variant (the station's own id, else the line's first code), and whether
 // the line may be a set whose components carry the stock.
-import { isWmsVariantId, lineCodes, wmsVariantId } from "./line-codes.js";
-import type { OrderRecord } from "./order-record.js";
+import { isWmsVariantId, lineCodes, lineSkuInfo, wmsVariantId } from "./line-codes.js";
+import { isKauflandOrder } from "./marketplace-logo.js";
+import type { LineItem, OrderRecord } from "./order-record.js";
 import { buildLines } from "./pack-lines.js";
 import { isSetCandidate, setProductIdOf } from "./set-lines.js";
 
@@ -17,14 +18,22 @@ export interface OrderStockLine {
   setCandidate: boolean;
 }
 
+/** The first code that names the article in the warehouse: a Kaufland line's `sku` is the offer id, its warehouse SKU sits on the variant. */
+function articleCode(li: LineItem, kaufland: boolean): string | null {
+  if (!kaufland) return lineCodes(li)[0] ?? null;
+  const { sku, kauflandSku } = lineSkuInfo(li, true);
+  return sku.toLowerCase() || (lineCodes(li).find((code) => code !== kauflandSku.toLowerCase()) ?? null);
+}
+
 /** The packable lines with a net quantity above 0. */
 export function orderStockLines(order: OrderRecord): OrderStockLine[] {
+  const kaufland = isKauflandOrder(order);
   return buildLines(order).map((line) => {
     const productId = setProductIdOf(line.li);
     return {
       want: line.ordered,
       variantId: wmsVariantId(line.li),
-      code: lineCodes(line.li)[0] ?? null,
+      code: articleCode(line.li, kaufland),
       productId: isWmsVariantId(productId) ? productId : null,
       setCandidate: isSetCandidate(line),
     };
