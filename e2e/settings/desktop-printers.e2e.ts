@@ -7,6 +7,7 @@ import { TEST_PAGE_ZPL, testPagePdfBase64 } from "../../ui/devices/printing/test
 import { startCupsd, type PrivateCupsd } from "../support/cupsd.js";
 import { waitFor } from "../support/processes.js";
 import { signInOnCard, useDesktopStation, visibleText } from "../support/desktop-station.js";
+import { desktopLayoutProblems } from "../support/layout-check.js";
 import type { DesktopSession } from "../support/webdriver.js";
 
 const LABEL_PRINTER = "Etiketten_ZPL";
@@ -107,4 +108,21 @@ it("lists the printing system's printers and prints test pages on them", async (
     ["return", OFFICE_PRINTER, "bereit"],
     ["slip", "Kein fester Drucker", "OS-Dialog"],
   ]);
+});
+
+it("keeps a queue with a very long name inside the cards and the top bar, at 1320×860 and 980×640", async () => {
+  const longQueue = "Lagerhalle_Nord_Packtisch_03_Zebra_ZT411_Thermotransfer_Etikettendrucker_Rolle_links";
+  await cupsd.addQueue(longQueue);
+  await desktop.run(`document.querySelector(".nav-item[data-route='scale']").click(); return true;`);
+  await openPrinterView();
+  await desktop.run(`document.querySelector(${JSON.stringify(`${card("label")} .choice-tile[data-value='${longQueue}']`)}).click(); return true;`);
+  expect(await desktop.run(visibleText(".station-chip b:last-of-type"))).toBe(longQueue);
+  for (const [width, height] of [
+    [1320, 860],
+    [980, 640],
+  ]) {
+    await desktop.setWindowSize(width, height);
+    await desktop.waitUntil("the window size", `return innerWidth === ${width} && innerHeight === ${height};`);
+    expect(await desktopLayoutProblems(desktop)).toEqual([]);
+  }
 });

@@ -4,6 +4,7 @@
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { startPtyScale, type PtyScale } from "../support/pty-scale.js";
 import { signInOnCard, useDesktopStation } from "../support/desktop-station.js";
+import { desktopLayoutProblems } from "../support/layout-check.js";
 import type { DesktopSession } from "../support/webdriver.js";
 
 let deScale: PtyScale;
@@ -116,4 +117,13 @@ it("finds the sending scale by listening, and adopts its port and protocol", asy
   await clickButton("⚖ Test wiegen");
   await reading("500 g", "stabil");
   await clickButton("■ Stop");
+});
+
+it.each([
+  [1320, 860],
+  [980, 640],
+])("fits the view into a %i×%i window, every select's text whole or ended with …", async (width, height) => {
+  await desktop.setWindowSize(width, height);
+  await desktop.waitUntil("the window size", `return innerWidth === ${width} && innerHeight === ${height};`);
+  expect(await desktopLayoutProblems(desktop)).toEqual([]);
 });

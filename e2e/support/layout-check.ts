@@ -9,14 +9,17 @@ import type { DesktopSession } from "./webdriver.js";
 /** Elements that may scroll sideways on purpose carry this attribute. */
 export const SCROLL_X_ALLOWED = "data-scroll-x";
 
+/** Fonts loaded, then two frames: what resize observers change (fitted selects) is drawn. */
+const SETTLED = "document.fonts.ready.then(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))))";
+
 export async function layoutProblems(page: Page): Promise<string[]> {
-  await page.evaluate(() => document.fonts.ready);
+  await page.evaluate(SETTLED);
   return page.evaluate(problemsInPage, SCROLL_X_ALLOWED);
 }
 
 /** The same check in the real window, whose engine (WebKitGTK) draws some controls differently. */
 export async function desktopLayoutProblems(desktop: DesktopSession): Promise<string[]> {
-  return desktop.run<string[]>(`await document.fonts.ready; return (${problemsInPage.toString()})(${JSON.stringify(SCROLL_X_ALLOWED)});`);
+  return desktop.run<string[]>(`await ${SETTLED}; return (${problemsInPage.toString()})(${JSON.stringify(SCROLL_X_ALLOWED)});`);
 }
 
 /** Runs inside the page: self-contained, it is sent there as source text. */
@@ -89,7 +92,14 @@ function problemsInPage(scrollAllowed: string): string[] {
     const style = getComputedStyle(element);
     const box = element.getBoundingClientRect();
 
-    if (box.right > window.innerWidth + SLACK || box.left < -SLACK)
+    // What an ancestor clips (a text shortened with "…") is not drawn outside it.
+    let [left, right] = [box.left, box.right];
+    for (let outer = element.parentElement; outer && outer !== document.body; outer = outer.parentElement) {
+      if (getComputedStyle(outer).overflowX === "visible") continue;
+      const clip = outer.getBoundingClientRect();
+      [left, right] = [Math.max(left, clip.left), Math.min(right, clip.right)];
+    }
+    if (right > window.innerWidth + SLACK || left < -SLACK)
       problems.push(`${describe(element)} leaves the window (${Math.round(box.left)}–${Math.round(box.right)} of ${window.innerWidth}px)`);
 
     // In-flow elements stay inside their parent unless the parent scrolls.

@@ -103,6 +103,11 @@ export class DesktopSession {
     return processTree(this.driver.pid!).filter((pid) => pid !== this.driver.pid);
   }
 
+  /** Sets the window's size; without a window manager (Xvfb) that is the size of the page. */
+  async setWindowSize(width: number, height: number): Promise<void> {
+    await this.command("POST", "/window/rect", { width, height });
+  }
+
   async url(): Promise<string> {
     return (await this.command("GET", "/url")) as string;
   }
