@@ -12,6 +12,8 @@ echo "== request limiter bookkeeping per request (requests/s = hz x 1000)"
 npx vitest bench --run ui/core/net/limiter.bench.ts
 echo "== 200 order change events for 150 orders: requests and time to the last order"
 npx tsx e2e/bench/order-events.ts
+echo "== pack queue with 10,000 open orders in Chromium: load, filter/facet/sort changes, rows drawn, memory, a burst of 500 changes"
+npx tsx e2e/bench/pack-queue.ts
 echo "== cold start and memory: desktop program beside Chromium"
 npx tsx e2e/bench/startup-memory.ts 5
 echo "== 1200 x 1800 PNG label to a 4x6 PDF in Chromium: time and size against the raw samples"

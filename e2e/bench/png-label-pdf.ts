@@ -3,7 +3,7 @@
 // zlib-compressed and embedded in a 4 × 6 inch page. Prints the time per conversion in Chromium
 // and the size of the PDF against the raw samples and the PNG. Asserts nothing.
 //   npx tsx e2e/bench/png-label-pdf.ts [runs]
-import { launchChromium, openFixturePage, startAppServer } from "../support/browser.js";
+import { launchChromium, openFixturePage, startAppServer } from "../support/chromium.js";
 
 const RUNS = Number(process.argv[2] ?? 20);
 const WARM_UP = 3;

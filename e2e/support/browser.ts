@@ -1,82 +1,9 @@
-// Chromium tests against the devserver: Debian's Chromium driven by playwright-core (never a
-// downloaded browser), and the devserver serving a fresh build of the station application.
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+// Chromium tests against the devserver: the set-up fixture of a test file, on top of chromium.ts.
+import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, beforeEach } from "vitest";
-import { startDevServer, type DevServer } from "../../devserver/server.js";
-import { ROOT } from "./paths.js";
+import { launchChromium, startAppServer, type AppServer } from "./chromium.js";
 
-export const CHROMIUM = "/usr/bin/chromium";
-
-/** What headless Chromium needs here; playwright adds a fresh temporary --user-data-dir. */
-export const CHROMIUM_ARGS = [
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
-
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS, headless: true });
-}
-
-export interface AppServer {
-  url: string;
-  devServer: DevServer;
-  close(): Promise<void>;
-}
-
-/** Builds the station application into a temporary folder and serves it with the devserver. */
-export async function startAppServer(): Promise<AppServer> {
-  const wwwDir = mkdtempSync(join(tmpdir(), "quarlon-www-"));
-  try {
-    execFileSync(process.execPath, [join(ROOT, "tools/build-ui.mjs"), "--out", wwwDir], { cwd: ROOT, stdio: "pipe" });
-    const devServer = await startDevServer({ port: 0, wwwDir });
-    return {
-      url: devServer.url,
-      devServer,
-      async close() {
-        await devServer.close();
-        rmSync(wwwDir, { recursive: true, force: true });
-      },
-    };
-  } catch (error) {
-    rmSync(wwwDir, { recursive: true, force: true });
-    throw error;
-  }
-}
-
-/** The start document's import map (bare module names of vendored code), for fixture pages. */
-const IMPORT_MAP = /<script type="importmap">[\s\S]*?<\/script>/.exec(readFileSync(join(ROOT, "ui/assets/index.html"), "utf8"))?.[0] ?? "";
-
-/**
- * A blank document on the devserver's origin, without the station application running in it,
- * for fixtures that import the application's modules (`import("/core/kit/index.js")`).
- */
-export async function openFixturePage(page: Page, server: AppServer, body: string): Promise<void> {
-  await page.goto(`${server.url}/assets/css/app.css`);
-  await page.setContent(
-    `<!doctype html><html lang="de"><head>${IMPORT_MAP}<link rel="stylesheet" href="/assets/css/app.css"></head><body>${body}</body></html>`,
-  );
-}
-
-/** Signs a demo user in at the devserver and returns the session token. */
-export async function signIn(server: AppServer, email: string, password = "demo1234"): Promise<string> {
-  const response = await fetch(`${server.url}/api/auth/sign-in/email`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({ email, password }),
-  });
-  const token = response.headers.get("set-auth-token");
-  if (!response.ok || !token) throw new Error(`sign-in of ${email} failed with HTTP ${response.status}`);
-  return token;
-}
+export * from "./chromium.js";
 
 export interface StationBrowser {
   server: AppServer;

@@ -46,15 +46,6 @@ const NO_SKU = "\uffff";
 /** German collation, one collator for all comparisons (a locale argument per call is slow on thousands of rows). */
 export const GERMAN = new Intl.Collator("de").compare;
 
-/** The key of a fact, computed once per fact and sort. */
-function keyed<T>(key: (fact: QueueFact) => T): (fact: QueueFact) => T {
-  const keys = new Map<QueueFact, T>();
-  return (fact) => {
-    if (!keys.has(fact)) keys.set(fact, key(fact));
-    return keys.get(fact) as T;
-  };
-}
-
 const byAge: Compare = (a, b) => a.createdAt - b.createdAt || GERMAN(a.id, b.id);
 const byDue: Compare = (a, b) => {
   if (a.deadline === b.deadline) return byAge(a, b);
@@ -65,7 +56,6 @@ const byDue: Compare = (a, b) => {
 const codeUnitOrder = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
 
 function comparator(sortId: string, context: SortContext): Compare {
-  const home = context.home ?? HOME_COUNTRY;
   switch (sortId) {
     case "due":
       return byDue;
@@ -75,23 +65,26 @@ function comparator(sortId: string, context: SortContext): Compare {
       return (a, b) => GERMAN(a.channel, b.channel) || byDue(a, b);
     case "positions":
       return (a, b) => a.positions - b.positions || a.units - b.units || byDue(a, b);
-    case "zone": {
-      const zone = keyed((fact) => ZONE_ORDER[destinationZone(fact.country, home)]);
-      return (a, b) => zone(a) - zone(b) || codeUnitOrder(a.country, b.country) || byDue(a, b);
-    }
+    case "zone":
+      // The zone itself is the rank (see rankOf).
+      return (a, b) => codeUnitOrder(a.country, b.country) || byDue(a, b);
     case "bin":
       return byRouteBin(context);
     default: {
-      const bucket = keyed((fact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)]);
+      // The due bucket is the rank (see rankOf).
       const single = (fact: QueueFact) => (fact.positions === 1 ? 0 : 1);
       return (a, b) =>
-        bucket(a) - bucket(b) ||
-        Number(b.express) - Number(a.express) ||
-        single(a) - single(b) ||
-        codeUnitOrder(a.singleSku ?? NO_SKU, b.singleSku ?? NO_SKU) ||
-        byDue(a, b);
+        Number(b.express) - Number(a.express) || single(a) - single(b) || codeUnitOrder(a.singleSku ?? NO_SKU, b.singleSku ?? NO_SKU) || byDue(a, b);
     }
   }
+}
+
+/** The first key of the sorts whose first key takes work to compute: worked out once per fact, not per comparison. */
+function rankOf(sortId: string, context: SortContext): ((fact: QueueFact) => number) | null {
+  const home = context.home ?? HOME_COUNTRY;
+  if (sortId === "zone") return (fact) => ZONE_ORDER[destinationZone(fact.country, home)];
+  if (sortId === "pack" || !SORTS.some((sort) => sort.id === sortId)) return (fact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)];
+  return null;
 }
 
 function byRouteBin({ routeBins, binPreference = () => 1 }: SortContext): Compare {
@@ -108,6 +101,13 @@ function byRouteBin({ routeBins, binPreference = () => 1 }: SortContext): Compar
 
 /** A sorted copy; "desc" reverses the finished order. */
 export function sortFacts(facts: readonly QueueFact[], sortId: string, direction: "asc" | "desc", context: SortContext): QueueFact[] {
-  const sorted = [...facts].sort(comparator(sortId, context));
+  const compare = comparator(sortId, context);
+  const rank = rankOf(sortId, context);
+  const sorted = rank
+    ? facts
+        .map((fact) => ({ fact, rank: rank(fact) }))
+        .sort((a, b) => a.rank - b.rank || compare(a.fact, b.fact))
+        .map((entry) => entry.fact)
+    : [...facts].sort(compare);
   return direction === "desc" ? sorted.reverse() : sorted;
 }

@@ -8,7 +8,7 @@ import { toOrderRecord, type OrderRecord } from "../logic/order-record.js";
 import { isOrderPackableAtStation } from "../logic/order-shippable.js";
 import { trimmedText } from "../logic/order-values.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
-import { applyOrderDeltas, chunkCsv, sortByFifo, watermarkOf } from "../logic/queue-orders.js";
+import { applyOrderDeltas, chunkCsv, compareFifo, createdAtMs, sortByFifo, watermarkOf } from "../logic/queue-orders.js";
 import { shopIdsForSelection } from "../logic/queue-scope.js";
 import { filterSignature, type LoadedOrders, type QueueListState } from "./list-state.js";
 
@@ -165,13 +165,25 @@ export async function applyOpenOrderDelta(deps: OpenOrdersDeps, state: QueueList
   }
   if (state.loaded !== loaded || filterSignature(state) !== loaded.signature) return "dropped";
   const order = row === null ? null : toOrderRecord(row);
-  const at = loaded.orders.findIndex((entry) => entry.id === orderId);
+  const rest = loaded.orders.filter((entry) => entry.id !== orderId);
   if (order && belongsTo(deps, scope)(order)) {
-    const next = at >= 0 ? loaded.orders.map((entry, i) => (i === at ? order : entry)) : [...loaded.orders, order];
-    loaded.orders = sortByFifo(next);
+    loaded.orders = insertByFifo(rest, order);
     return "changed";
   }
-  if (at < 0) return "unchanged";
-  loaded.orders = loaded.orders.filter((entry) => entry.id !== orderId);
+  if (rest.length === loaded.orders.length) return "unchanged";
+  loaded.orders = rest;
   return "changed";
+}
+
+/** The list with `order` at its FIFO place (the list is in FIFO order; a burst of events must not re-sort thousands). */
+function insertByFifo(orders: readonly OrderRecord[], order: OrderRecord): OrderRecord[] {
+  const key = { id: order.id, createdAt: createdAtMs(order) };
+  let low = 0;
+  let high = orders.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (compareFifo({ id: orders[middle].id, createdAt: createdAtMs(orders[middle]) }, key) < 0) low = middle + 1;
+    else high = middle;
+  }
+  return [...orders.slice(0, low), order, ...orders.slice(low)];
 }

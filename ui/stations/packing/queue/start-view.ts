@@ -199,6 +199,18 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     resolveStockWhenNeeded(pipeline.base, pipeline.hideNoStock);
   }
 
+  /** One draw at the next frame for any number of changes before it (a burst of events). */
+  let drawFrame: number | null = null;
+  function drawSoon(): void {
+    drawFrame ??= requestAnimationFrame(() => {
+      drawFrame = null;
+      draw();
+    });
+  }
+  life.add(() => {
+    if (drawFrame !== null) cancelAnimationFrame(drawFrame);
+  });
+
   /** Shows the list: at once from the cache when it fits the filters, refreshed in the background. */
   async function loadOpenOrders(): Promise<void> {
     void holds.loadHolds();
@@ -305,7 +317,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
         life.ifAlive((outcome) => {
           if (outcome !== "changed") return;
           stock.forget([id]);
-          draw();
+          drawSoon();
         }),
       );
     }),
