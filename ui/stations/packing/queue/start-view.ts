@@ -338,6 +338,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   );
 
   void loadOpenOrders();
-  queueMicrotask(life.ifAlive(() => scan.input.focus()));
+  // Ready for a typed number; on narrow windows the card stands below the list, which must not scroll away.
+  queueMicrotask(life.ifAlive(() => scan.input.focus({ preventScroll: true })));
   return life.release;
 }
