@@ -146,4 +146,18 @@ describe("start view", () => {
     await until(() => server.listRequests().some((request) => request.query.has("updatedSince")), "delta query");
     await until(() => queueListState().loaded!.stale === false, "fresh again");
   });
+
+  it("catches up on a change made while another view showed, from the kept list and the changes since its watermark", async () => {
+    mount();
+    await until(() => rows().length > 0, "rows drawn");
+    void teardown?.();
+    teardown = null;
+    server.orders[0] = { ...server.orders[0], fulfillment_status: "SHIPPED", updated_at: "2027-01-03T00:00:00Z" };
+    const listLoads = server.listRequests().filter((request) => request.query.get("status") === "PENDING").length;
+    mount();
+    await until(() => navCount === 119, "count down to 119");
+    expect(root.querySelector('[data-order-id="order-00000"]')).toBeNull();
+    expect(server.listRequests().filter((request) => request.query.get("status") === "PENDING")).toHaveLength(listLoads);
+    expect(server.listRequests().some((request) => request.query.has("updatedSince"))).toBe(true);
+  });
 });

@@ -337,6 +337,11 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     { signal: life.signal },
   );
 
+  // Events that come while another view shows (the order sheet, say) are not heard: the next
+  // showing brings the kept list up to date through the changes since its watermark.
+  life.add(() => {
+    if (state.loaded) state.loaded.stale = true;
+  });
   void loadOpenOrders();
   // Ready for a typed number; on narrow windows the card stands below the list, which must not scroll away.
   queueMicrotask(life.ifAlive(() => scan.input.focus({ preventScroll: true })));
