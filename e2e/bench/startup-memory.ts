@@ -5,6 +5,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startDevServer } from "../../devserver/server.js";
+import { CHROMIUM_ARGS } from "../support/chromium.js";
 import { EXECUTABLE, WWW_DIR } from "../support/paths.js";
 import { treePssKiB } from "../support/process-tree.js";
 import { startProcess, stopProcess } from "../support/processes.js";
@@ -65,20 +66,7 @@ try {
       chromium.push(
         await measure(
           "chromium",
-          [
-            `--app=${server.url}/`,
-            `--user-data-dir=${join(home, "chromium")}`,
-            "--window-size=1320,860",
-            "--no-sandbox",
-            "--disable-gpu",
-            "--disable-quic",
-            "--no-first-run",
-            "--disable-background-networking",
-            "--disable-component-update",
-            "--disable-sync",
-            "--enable-logging=stderr",
-            "--v=0",
-          ],
+          [`--app=${server.url}/`, `--user-data-dir=${join(home, "chromium")}`, "--window-size=1320,860", ...CHROMIUM_ARGS, "--enable-logging=stderr", "--v=0"],
           env,
           /Browser-Modus/,
         ),

@@ -3,11 +3,9 @@
 import type { Page } from "playwright-core";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
-import { signIn, type StationBrowser } from "../support/browser.js";
+import { signIn, storeSessionOnFirstLoad, type StationBrowser } from "../support/browser.js";
 
 export const PACKER = "packer@demo.quarlon.de";
-const SESSION_TOKEN_KEY = "qn:session-token";
-const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
 
 export interface PackTischOptions {
   email?: string;
@@ -27,15 +25,7 @@ export async function openPackTisch(station: StationBrowser, options: PackTischO
     body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
   });
   const warehouseId = options.warehouseId === undefined ? HAMBURG_WAREHOUSE_ID : options.warehouseId;
-  await context.addInitScript(
-    ({ tokenKey, token, warehouseKey, warehouseId }) => {
-      if (sessionStorage.getItem("e2e:seeded")) return;
-      sessionStorage.setItem("e2e:seeded", "1");
-      sessionStorage.setItem(tokenKey, token);
-      if (warehouseId) localStorage.setItem(warehouseKey, warehouseId);
-    },
-    { tokenKey: SESSION_TOKEN_KEY, token, warehouseKey: STATION_WAREHOUSE_KEY, warehouseId },
-  );
+  await storeSessionOnFirstLoad(context, token, warehouseId);
   await page.goto(`${server.url}/#pack`);
   await page.waitForSelector(".shell:not([hidden])");
   if (options.waitForList !== false) await page.waitForSelector(".queue-rows .queue-row, .queue-placeholder:not([hidden]) .empty-state");

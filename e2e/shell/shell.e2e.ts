@@ -2,11 +2,9 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
-import { signIn, useStationBrowser, type AppServer } from "../support/browser.js";
+import { SESSION_TOKEN_KEY, signIn, storeSessionOnFirstLoad, useStationBrowser, type AppServer } from "../support/browser.js";
 
 const PACKER = "packer@demo.quarlon.de";
-const SESSION_TOKEN_KEY = "qn:session-token";
-const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
 
 /**
  * Stands in for the registry's view list so that navigation has views to go between: each view
@@ -43,21 +41,7 @@ beforeEach(async () => {
   });
 });
 
-/**
- * Puts the token where the browser-mode store keeps it and, if given, the station warehouse where
- * the station keeps it (the device's local storage), on the tab's first load only.
- */
-async function withStoredSession(token: string, warehouseId?: string): Promise<void> {
-  await context.addInitScript(
-    ({ tokenKey, token, warehouseKey, warehouseId }) => {
-      if (sessionStorage.getItem("e2e:seeded")) return;
-      sessionStorage.setItem("e2e:seeded", "1");
-      sessionStorage.setItem(tokenKey, token);
-      if (warehouseId) localStorage.setItem(warehouseKey, warehouseId);
-    },
-    { tokenKey: SESSION_TOKEN_KEY, token, warehouseKey: STATION_WAREHOUSE_KEY, warehouseId },
-  );
-}
+const withStoredSession = (token: string, warehouseId?: string) => storeSessionOnFirstLoad(context, token, warehouseId);
 
 async function withFixtureViews(views = FIXTURE_VIEWS): Promise<void> {
   await page.route(`${server.url}/app/views.js`, (route) => route.fulfill({ status: 200, contentType: "text/javascript; charset=utf-8", body: views }));

@@ -5,7 +5,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 import { startDevServer, type DevServer } from "../../devserver/server.js";
 import { ROOT } from "./paths.js";
 
@@ -76,4 +76,24 @@ export async function signIn(server: AppServer, email: string, password = "demo1
   const token = response.headers.get("set-auth-token");
   if (!response.ok || !token) throw new Error(`sign-in of ${email} failed with HTTP ${response.status}`);
   return token;
+}
+
+/** Where the browser-mode store keeps the session token, and the device keeps the station warehouse. */
+export const SESSION_TOKEN_KEY = "qn:session-token";
+export const STATION_WAREHOUSE_KEY = "wms-pack-warehouse";
+
+/**
+ * Puts the token where the browser-mode store keeps it and, if given, the station warehouse where
+ * the station keeps it (the device's local storage), on the tab's first load only.
+ */
+export async function storeSessionOnFirstLoad(context: BrowserContext, token: string, warehouseId?: string | null): Promise<void> {
+  await context.addInitScript(
+    ({ tokenKey, token, warehouseKey, warehouseId }) => {
+      if (sessionStorage.getItem("e2e:seeded")) return;
+      sessionStorage.setItem("e2e:seeded", "1");
+      sessionStorage.setItem(tokenKey, token);
+      if (warehouseId) localStorage.setItem(warehouseKey, warehouseId);
+    },
+    { tokenKey: SESSION_TOKEN_KEY, token, warehouseKey: STATION_WAREHOUSE_KEY, warehouseId: warehouseId ?? null },
+  );
 }
