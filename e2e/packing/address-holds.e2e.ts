@@ -174,8 +174,11 @@ describe("delivery address", () => {
     return { id: String(order.id), number: String(order.order_number) };
   }
 
-  async function openAddressDialog(number: string): Promise<void> {
-    await (await rowOf(number)).click();
+  /** Opening the sheet saves the filled country code in the background; waits for that save so it is not mistaken for the dialog's. */
+  async function openAddressDialog(target: { id: string; number: string }): Promise<void> {
+    const autofillSaved = page.waitForResponse((response) => response.request().method() === "PATCH" && response.url().endsWith(`/api/orders/${target.id}`));
+    await (await rowOf(target.number)).click();
+    await autofillSaved;
     await page.click(".sheet-edit-address");
     await page.waitForSelector(".address-form");
   }
@@ -184,7 +187,7 @@ describe("delivery address", () => {
     await signInAs(ADMIN);
     const target = await writtenOutOrder();
     await openPackTisch();
-    await openAddressDialog(target.number);
+    await openAddressDialog(target);
     expect(await page.inputValue(".address-form input[name='country_code']")).toBe("DE");
     for (const size of SIZES) {
       await page.setViewportSize(size);
@@ -207,7 +210,7 @@ describe("delivery address", () => {
   it("refuses an unknown country at the field and sends nothing", async () => {
     const target = await writtenOutOrder();
     await openPackTisch();
-    await openAddressDialog(target.number);
+    await openAddressDialog(target);
     const patches = requestsTo("PATCH", new RegExp(`/api/orders/${target.id}$`));
     await page.fill(".address-form input[name='country_code']", "AUT");
     await dialogButton("Speichern").click();
