@@ -1,0 +1,2 @@
+// Packing materials: the card of the pack view and the settings view "Packmittel".
+export { mountMaterialCard, type MaterialCard, type MaterialCardOptions } from "./material-card.js";
