@@ -4,6 +4,7 @@ import { ADDRESS_ROUTES } from "./address/address-search.js";
 import { AUTH_ROUTES } from "./session/auth.js";
 import { JOURNAL_ROUTES } from "./journal/journal.js";
 import { ORDER_ROUTES } from "./orders/orders.js";
+import { PACKMITTEL_ROUTES } from "./packing/packmittel.js";
 import { SET_ITEM_ROUTES } from "./catalogue/set-items.js";
 import { VARIANT_ROUTES } from "./catalogue/variants.js";
 import { POSITION_ROUTES } from "./stock/positions.js";
@@ -18,4 +19,5 @@ export const API_ROUTES: readonly Route[] = [
   ...SET_ITEM_ROUTES,
   ...POSITION_ROUTES,
   ...JOURNAL_ROUTES,
+  ...PACKMITTEL_ROUTES,
 ];
