@@ -4,9 +4,6 @@
 // state; the scale stream belongs to the view and outlives the card.
 import { controlProblem, markControl } from "../../../core/kit/form-validation.js";
 import { h } from "../../../core/kit/dom.js";
-import { session } from "../../../core/session/session-state.js";
-import { tenantIdOf } from "../../../core/session/tenant.js";
-import { deviceStore } from "../../../core/storage/device-store.js";
 import { calibrationStatus, type CalibrationStatus } from "../../../devices/scale/logic/scale-calibration.js";
 import type { ScaleConfig } from "../../../devices/scale/logic/scale-config.js";
 import {
@@ -18,9 +15,9 @@ import {
   type WeightState,
 } from "../../../devices/scale/logic/scale-weight-rules.js";
 import { expectedPackageWeight } from "../logic/pack-finish.js";
-import { loadStore } from "../logic/pack-learn.js";
 import { prefillFor } from "../logic/pack-prefill.js";
 import { applyPackFrame, liveLine, TAKE_SCALE_TEXTS, targetNote, targetWeightG, weightBadge, weightSourceTag } from "../logic/pack-weight.js";
+import { loadTenantLearning } from "../materials/station-stores.js";
 import type { PackCardContext } from "../pack/pack-card.js";
 import { readTypedWeight } from "./logic/typed-weight.js";
 import type { PackScale } from "./pack-scale.js";
@@ -48,7 +45,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
   const { lifetime, order, readOnly, scale } = options;
   const hasLabel = () => options.hasLabel?.() ?? false;
   const targetG = targetWeightG(order);
-  const suggestion = prefillFor(options.lines(), loadStore(deviceStore, tenantIdOf(session.tenant)));
+  const suggestion = prefillFor(options.lines(), loadTenantLearning());
 
   if (!readOnly) scale.start();
   let state: WeightState = initWeight({ ...suggestion, liveG: scale.lastG() });
