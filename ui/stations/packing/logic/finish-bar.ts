@@ -2,7 +2,7 @@
 // step bar.
 import type { PackProgress } from "./pack-lines.js";
 
-const RING_CIRCUMFERENCE = 107;
+export const RING_CIRCUMFERENCE = 107;
 export const RING_RADIUS = 17;
 
 export interface FinishBarTexts {
