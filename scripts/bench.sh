@@ -20,3 +20,5 @@ echo "== 1200 x 1800 PNG label to a 4x6 PDF in Chromium: time and size against t
 npx tsx e2e/bench/png-label-pdf.ts
 echo "== scale reading latency: last byte on the pseudo-terminal to the frame in the page"
 npx tsx e2e/bench/scale-latency.ts
+echo "== weight at the packing table: last byte on the pseudo-terminal to the value in the weight card's field"
+npx tsx e2e/bench/pack-weight.ts
