@@ -3,6 +3,8 @@ import type { Route } from "../http/router.js";
 import { ADDRESS_ROUTES } from "./address/address-search.js";
 import { AUTH_ROUTES } from "./session/auth.js";
 import { JOURNAL_ROUTES } from "./journal/journal.js";
+import { HANDLING_ROUTES } from "./catalogue/handling.js";
+import { ISSUE_ROUTES } from "./issues/issues.js";
 import { ORDER_ROUTES } from "./orders/orders.js";
 import { PACKMITTEL_ROUTES } from "./packing/packmittel.js";
 import { SET_ITEM_ROUTES } from "./catalogue/set-items.js";
@@ -19,5 +21,7 @@ export const API_ROUTES: readonly Route[] = [
   ...SET_ITEM_ROUTES,
   ...POSITION_ROUTES,
   ...JOURNAL_ROUTES,
+  ...ISSUE_ROUTES,
+  ...HANDLING_ROUTES,
   ...PACKMITTEL_ROUTES,
 ];
