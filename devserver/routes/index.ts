@@ -7,6 +7,7 @@ import { HANDLING_ROUTES } from "./catalogue/handling.js";
 import { ISSUE_ROUTES } from "./issues/issues.js";
 import { ORDER_ROUTES } from "./orders/orders.js";
 import { PACKMITTEL_ROUTES } from "./packing/packmittel.js";
+import { PACK_OVERRIDE_ROUTES } from "./packing/pack-overrides.js";
 import { SET_ITEM_ROUTES } from "./catalogue/set-items.js";
 import { VARIANT_ROUTES } from "./catalogue/variants.js";
 import { POSITION_ROUTES } from "./stock/positions.js";
@@ -24,4 +25,5 @@ export const API_ROUTES: readonly Route[] = [
   ...ISSUE_ROUTES,
   ...HANDLING_ROUTES,
   ...PACKMITTEL_ROUTES,
+  ...PACK_OVERRIDE_ROUTES,
 ];

@@ -41,6 +41,11 @@ export interface AutoMode {
   refresh(ready: boolean): void;
   /** A label action began: the window ends. */
   cancel(): void;
+  /**
+   * An automatic run started for this order: like "Stopp", no window opens for it again. A label
+   * run that failed or got no answer is never repeated by itself; the packer finishes by hand.
+   */
+  spend(): void;
 }
 
 export function mountAutoMode({ lifetime, orderId, store, readyNow, run, onChange, now = Date.now }: AutoModeOptions): AutoMode {
@@ -81,8 +86,7 @@ export function mountAutoMode({ lifetime, orderId, store, readyNow, run, onChang
   stop.addEventListener(
     "click",
     () => {
-      state = autoStop(state);
-      endWindow();
+      mode.spend();
       onChange();
     },
     { signal: lifetime.signal },
@@ -103,6 +107,10 @@ export function mountAutoMode({ lifetime, orderId, store, readyNow, run, onChang
     cancel() {
       // Only this bar's own window: a bar ending late must not touch the next order's.
       if (stopTimer) state = autoCancel(state);
+      endWindow();
+    },
+    spend() {
+      state = autoStop(state);
       endWindow();
     },
   };

@@ -175,7 +175,9 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
       return;
     }
     // An automatic run never overrides: open points wait for the packer.
-    if (state.points.length === 0) options.onLabel({ automatic: true });
+    if (state.points.length > 0) return;
+    auto.spend();
+    options.onLabel({ automatic: true });
   }
 
   refresh();
