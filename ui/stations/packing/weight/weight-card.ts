@@ -69,6 +69,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
   );
   const source = h("span", { class: "pack-weight-source" });
   const badge = h("span", { class: "badge pack-weight-badge" });
+  const meta = h("div", { class: "pack-weight-meta" }, source, badge);
   const live = h("p", { class: "pack-weight-live", role: "status" });
   host.replaceChildren(
     h(
@@ -76,7 +77,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
       { class: "pack-weight-card", "aria-label": "Paketgewicht" },
       h("header", { class: "pack-weight-head" }, h("h3", null, "Paketgewicht"), h("span", { class: "pack-weight-sub" }, "geht so an den Carrier")),
       h("div", { class: "pack-weight-entry" }, h("div", { class: "pack-weight-field" }, input, h("span", { class: "pack-weight-unit" }, "g")), take),
-      h("div", { class: "pack-weight-meta" }, source, badge),
+      meta,
       live,
       h("p", { class: "pack-weight-note" }, targetNote(targetG)),
     ),
@@ -131,6 +132,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
     source.textContent = tag?.text ?? "";
     source.hidden = tag === null;
     source.classList.toggle("is-learned", tag?.highlight === true);
+    meta.hidden = source.hidden && badge.hidden;
   }
 
   function drawBadge(): void {
@@ -138,6 +140,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
     badge.textContent = shown?.text ?? "";
     badge.hidden = shown === null;
     badge.classList.toggle("is-warning", shown?.warning === true);
+    meta.hidden = source.hidden && badge.hidden;
   }
 
   let calibration: { config: ScaleConfig; status: CalibrationStatus } | null = null;
