@@ -9,7 +9,7 @@ import { closeAllModals } from "../../../core/kit/index.js";
 import { watchLeaks, type LeakWatch } from "../../../core/kit/leak-check.fixture.js";
 import { createLifetime, type Lifetime } from "../../../core/kit/lifetime.js";
 import { session } from "../../../core/session/session-state.js";
-import { DeviceStore } from "../../../core/storage/device-store.js";
+import { deviceStore as store } from "../../../core/storage/device-store.js";
 import { AUTO_SETTING_KEY, NO_REFERENCE_WARNING } from "../logic/auto-mode.js";
 import { CARTON_PRESETS, type Carton } from "../logic/cartons.js";
 import type { LineItem, OrderRecord } from "../logic/order-record.js";
@@ -24,16 +24,11 @@ const KARTON_M = CARTON_PRESETS.find((carton) => carton.id === "karton-m") as Ca
 const KARTON_S = CARTON_PRESETS.find((carton) => carton.id === "karton-s") as Carton;
 
 let leaks: LeakWatch;
-let store: DeviceStore;
 let orderNo = 0;
 
 beforeEach(() => {
   localStorage.clear();
   document.body.replaceChildren();
-  store = new DeviceStore(
-    () => localStorage,
-    () => window,
-  );
   session.user = { email: "packer@demo.quarlon.de", name: "Jonas Becker" };
   leaks = watchLeaks();
 });
@@ -59,7 +54,14 @@ function item(variantId: string, fields: Record<string, unknown> = {}): LineItem
 }
 
 const PACKED = [packLine(item(VARIANT_A), { want: 2, packed: 2 })];
-const COMPLETE: FinishInputs = { weightG: 1000, expectedG: 1000, online: true, hasLabel: false, material: KARTON_M };
+const COMPLETE: FinishInputs = {
+  weightG: 1000,
+  expectedG: 1000,
+  online: true,
+  hasLabel: false,
+  material: KARTON_M,
+  dimsMm: { lengthMm: 300, widthMm: 200, heightMm: 150 },
+};
 
 interface Setup {
   lines?: PackLine[];
@@ -95,7 +97,6 @@ function mount(setup: Setup = {}) {
     inputs: () => inputs,
     onLabel: (run) => runs.push(run),
     calls: server.api,
-    store,
   });
   return {
     bar,

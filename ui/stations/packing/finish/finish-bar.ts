@@ -5,15 +5,13 @@
 import { hasOpenModal, h, toast } from "../../../core/kit/index.js";
 import { hostBridge } from "../../../core/host.js";
 import { session } from "../../../core/session/session-state.js";
-import { tenantIdOf } from "../../../core/session/tenant.js";
-import { deviceStore, type DeviceStore } from "../../../core/storage/device-store.js";
+import { deviceStore } from "../../../core/storage/device-store.js";
 import { uuid } from "../../../core/uuid.js";
 import { getScaleConfig } from "../../../devices/scale/scale-config-store.js";
 import { autoReady, autoReferenceComplete, NO_REFERENCE_WARNING } from "../logic/auto-mode.js";
-import { loadCartonPresets } from "../logic/cartons.js";
-import { loadStore } from "../logic/pack-learn.js";
 import { trimmedText } from "../logic/order-values.js";
 import { scaleConfigKey } from "../logic/scale-stream-state.js";
+import { loadStationCartons, loadTenantLearning } from "../materials/station-stores.js";
 import type { PackCardContext } from "../pack/pack-card.js";
 import { mountAutoMode } from "./auto-mode.js";
 import { defaultFinishCalls, type FinishCalls } from "./finish-server.js";
@@ -36,7 +34,6 @@ export interface FinishBarOptions extends PackCardContext {
   /** The label action. Called by the button, by Enter via `requestLabel`, and by the automatic runs. */
   onLabel(run: LabelRun): void;
   calls?: FinishCalls;
-  store?: DeviceStore;
 }
 
 export interface FinishBar {
@@ -50,7 +47,6 @@ export interface FinishBar {
 
 export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, options: FinishBarOptions): FinishBar {
   const { lifetime, order, readOnly } = options;
-  const store = options.store ?? deviceStore;
   const calls = options.calls ?? defaultFinishCalls;
   const orderId = trimmedText(order.id);
   // A dialog, an override record or a label call started here is running.
@@ -61,7 +57,7 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
   const subline = h("div", { class: "finish-subline" });
   const blocker = h("div", { class: "finish-blocker" });
   const button = h("button", { type: "button", class: "finish-label-button" });
-  const auto = mountAutoMode({ lifetime, orderId, store, readyNow: () => autoMayRun(current()), run: runAutomatic, onChange: refresh });
+  const auto = mountAutoMode({ lifetime, orderId, store: deviceStore, readyNow: () => autoMayRun(current()), run: runAutomatic, onChange: refresh });
   const bar = h(
     "div",
     { class: "finish-bar", role: "region", "aria-label": "Abschluss" },
@@ -81,14 +77,13 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
 
   function current(): { state: FinishState; inputs: FinishInputs } {
     const inputs = options.inputs();
-    const weighingRequired = scaleConfigKey(getScaleConfig(store), hostBridge() !== null) !== null;
+    const weighingRequired = scaleConfigKey(getScaleConfig(), hostBridge() !== null) !== null;
     return { state: finishState({ order, readOnly, lines: options.lines(), weighingRequired }, inputs), inputs };
   }
 
   function referenceComplete(inputs: FinishInputs): boolean {
-    const learning = loadStore(store, tenantIdOf(session.tenant));
     const current = { material: inputs.material ?? null, dimsMm: inputs.dimsMm ?? null, weightG: inputs.weightG };
-    return autoReferenceComplete(packReference(options.lines(), current, learning, loadCartonPresets(store)));
+    return autoReferenceComplete(packReference(options.lines(), current, loadTenantLearning(), loadStationCartons()));
   }
 
   function autoMayRun({ state, inputs }: { state: FinishState; inputs: FinishInputs }): boolean {

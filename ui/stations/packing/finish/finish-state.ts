@@ -5,6 +5,7 @@ import { readAddress } from "../../../core/addresses/logic/address-text.js";
 import { ensureCountryCode } from "../../../core/addresses/logic/country-codes.js";
 import { isAmazonFbaOrder } from "../logic/amazon-meta.js";
 import type { Carton } from "../logic/cartons.js";
+import type { Dims } from "../logic/line-weight.js";
 import { finishBarTexts, labelButtonLook, stepStates, type FinishBarTexts, type LabelButtonLook, type StepState } from "../logic/finish-bar.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { blockerText, customsMissingCount, openPoints, uncheckedComponentTitles, type Blocker, type OpenPoint } from "../logic/pack-finish.js";
@@ -19,10 +20,9 @@ export interface FinishInputs {
   expectedG: number | null;
   online: boolean;
   hasLabel: boolean;
-  /** The chosen packing material; the automatic mode only runs against a chosen material. */
+  /** The chosen packing material and the parcel dimensions: the automatic mode runs only with both. */
   material?: Carton | null;
-  /** Parcel length, width and height in mm when they differ from the material's. */
-  dimsMm?: readonly (number | null)[] | null;
+  dimsMm?: Dims | null;
 }
 
 export interface FinishState {
