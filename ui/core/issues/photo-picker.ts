@@ -39,8 +39,12 @@ export function photoPicker(lifetime: Lifetime, { label = "Fotos" }: { label?: s
       "li",
       { class: ["photo-item", problem ? "photo-bad" : null] },
       url ? h("img", { class: "photo-thumb", src: url, alt: "" }) : h("span", { class: "photo-thumb", "aria-hidden": "true" }, "▧"),
-      h("span", { class: "photo-name", title: file.name }, file.name),
-      problem ? h("span", { class: "photo-problem", role: "alert" }, problem) : null,
+      h(
+        "span",
+        { class: "photo-text" },
+        h("span", { class: "photo-name", title: file.name }, file.name),
+        problem ? h("span", { class: "photo-problem", role: "alert" }, problem) : null,
+      ),
       remove,
     );
     remove.addEventListener(
