@@ -3,14 +3,20 @@
 // change over all of them (measured inside the page), the rows in the page against the visible
 // rows plus the buffer, the page's memory, and an "order_changed" burst for 500 orders (requests
 // made, time until the list is current). Prints figures; asserts nothing.
-//   npx tsx e2e/bench/pack-queue.ts [orders]
+//   npx tsx e2e/bench/pack-queue.ts [orders] [--profile]
 import type { Page } from "playwright-core";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
 import { ROW_BUFFER, ROW_HEIGHT } from "../../ui/stations/packing/logic/queue-window.js";
 import { launchChromium, signIn, startAppServer } from "../support/chromium.js";
+import { printProfile } from "./page-profile.js";
 
-const ORDERS = Number(process.argv[2] ?? 10_000);
+const args = process.argv.slice(2);
+const ORDERS = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 10_000);
+/** With --profile: where the time of each change goes (CPU profile and main-thread trace). */
+const PROFILE = args.includes("--profile");
+const PROFILED = ["draw", "runQueuePipeline", "queueViewModel", "facetOptions", "segmentCounts", "sortFacts", "update", "show", "fit", "scopeOptions"];
+const ROUNDS = 7;
 const BURST = 500;
 
 const server = await startAppServer();
@@ -60,33 +66,58 @@ try {
   const pages = listRequests.filter((search) => search.includes("status=PENDING")).length;
   console.log(`full list: ${loaded} open orders over ${pages} pages, first page request to list drawn ${ms(load.drawn - load.firstRequest)}`);
 
-  /** Runs one change in the page: the synchronous redraw, and until the next frame is painted. */
-  const change = (label: string, body: string) =>
-    page
-      .evaluate(
-        async ({ body }) => {
-          const started = performance.now();
-          new Function(body)();
-          const redrawn = performance.now();
-          await new Promise(requestAnimationFrame);
-          return { redraw: redrawn - started, painted: performance.now() - started };
-        },
-        { body },
-      )
-      .then(({ redraw, painted }) => console.log(`${label}: redraw ${ms(redraw)}, next frame ${ms(painted)} (goal < 50 ms)`));
+  /**
+   * Runs code in the page and times it: the synchronous redraw, the start of the next frame, and
+   * the frame rendered (style, layout and paint done: a task queued from that frame's callback).
+   */
+  const run = (body: string) =>
+    page.evaluate(
+      async ({ body }) => {
+        const started = performance.now();
+        new Function(body)();
+        const redrawn = performance.now();
+        const nextFrame = await new Promise<number>((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+        await new Promise<void>((resolve) => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => resolve();
+          channel.port2.postMessage(null);
+        });
+        return { redraw: redrawn - started, frame: nextFrame - started, rendered: performance.now() - started };
+      },
+      { body },
+    );
+  const cdp = await context.newCDPSession(page);
+  const range = (values: number[]) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return `${sorted[0].toFixed(1)}/${sorted[Math.floor(sorted.length / 2)].toFixed(1)}/${sorted[sorted.length - 1].toFixed(1)} ms`;
+  };
+  /** A change measured ROUNDS times, undone in between; it stays applied afterwards. */
+  const change = async (label: string, apply: string, undo: string) => {
+    const figures: { redraw: number; frame: number; rendered: number }[] = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+      if (round > 0) await run(undo);
+      figures.push(await run(apply));
+    }
+    console.log(
+      `${label} (min/median/max of ${ROUNDS}): redraw ${range(figures.map((f) => f.redraw))}, next frame ${range(figures.map((f) => f.frame))}, ` +
+        `frame rendered ${range(figures.map((f) => f.rendered))} (goal < 50 ms)`,
+    );
+    if (PROFILE) await printProfile(browser, page, cdp, { step: () => run(apply).then(() => {}), undo: () => run(undo).then(() => {}) }, PROFILED);
+  };
 
-  await change('quick filter "Einzelposition"', `document.querySelector('.queue-segment[data-segment="single"]').click();`);
+  await change(
+    'quick filter "Einzelposition"',
+    `document.querySelector('.queue-segment[data-segment="single"]').click();`,
+    `document.querySelector('.queue-segment[data-segment="all"]').click();`,
+  );
   await page.click(".queue-filter-toggle");
-  await change(
-    'facet Zielgebiet "Inland"',
-    `
+  const inland = (on: boolean) => `
     const box = [...document.querySelectorAll('.queue-facet[data-facet="zone"] .queue-facet-option')].find((o) => o.textContent.startsWith("Inland")).querySelector("input");
-    box.checked = true; box.dispatchEvent(new Event("change", { bubbles: true }));`,
-  );
-  await change(
-    'sort "Kanal"',
-    `const s = document.querySelector(".queue-sort"); s.value = "channel"; s.dispatchEvent(new Event("change", { bubbles: true }));`,
-  );
+    box.checked = ${on}; box.dispatchEvent(new Event("change", { bubbles: true }));`;
+  await change('facet Zielgebiet "Inland"', inland(true), inland(false));
+  const sortBy = (id: string) => `const s = document.querySelector(".queue-sort"); s.value = "${id}"; s.dispatchEvent(new Event("change", { bubbles: true }));`;
+  const sortBefore = await page.locator(".queue-sort").inputValue();
+  await change('sort "Kanal"', sortBy("channel"), sortBy(sortBefore));
 
   const rows = await page.evaluate(() => ({
     drawn: document.querySelectorAll(".queue-rows .queue-row").length,
@@ -95,7 +126,6 @@ try {
   const goal = Math.ceil(rows.viewport / ROW_HEIGHT) + ROW_BUFFER;
   console.log(`rows in the page: ${rows.drawn} (visible ${Math.ceil(rows.viewport / ROW_HEIGHT)} + buffer ${ROW_BUFFER} = ${goal} at the top of the list)`);
 
-  const cdp = await context.newCDPSession(page);
   await cdp.send("HeapProfiler.collectGarbage");
   const heap = (await cdp.send("Runtime.getHeapUsage")) as { usedSize: number; totalSize: number };
   console.log(
