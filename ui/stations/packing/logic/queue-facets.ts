@@ -44,16 +44,30 @@ export function matchesQuery(fact: QueueFact, query: string): boolean {
   return words.every((word) => fact.search.includes(word));
 }
 
-function passesFacet(fact: QueueFact, facet: Facet, chosen: readonly string[] | undefined, home: string): boolean {
-  if (!chosen || chosen.length === 0) return true;
-  return facet.values(fact, home).some((value) => chosen.includes(value));
+// A fact's values per facet, in FACETS order, worked out once per fact object (facts are replaced,
+// never changed): a facet change counts 10,000 facts without building their values again.
+const factValues = new WeakMap<QueueFact, { home: string; values: readonly (readonly string[])[] }>();
+
+function facetValuesOf(fact: QueueFact, home: string): readonly (readonly string[])[] {
+  const kept = factValues.get(fact);
+  if (kept?.home === home) return kept.values;
+  const values = FACETS.map((facet) => facet.values(fact, home));
+  factValues.set(fact, { home, values });
+  return values;
 }
+
+const passes = (values: readonly string[], chosen: readonly string[]) => values.some((value) => chosen.includes(value));
 
 /** The facts passing every facet, optionally leaving one facet out. */
 export function applyFacets(facts: readonly QueueFact[], selection: FacetSelection, options: { omit?: string; home?: string } = {}): QueueFact[] {
   const home = options.home ?? HOME_COUNTRY;
-  const active = FACETS.filter((facet) => facet.id !== options.omit && (selection[facet.id]?.length ?? 0) > 0);
-  return facts.filter((fact) => active.every((facet) => passesFacet(fact, facet, selection[facet.id], home)));
+  const active = FACETS.map((facet, i) => ({ i, chosen: facet.id === options.omit ? [] : (selection[facet.id] ?? []) })).filter(
+    ({ chosen }) => chosen.length > 0,
+  );
+  return facts.filter((fact) => {
+    const values = facetValuesOf(fact, home);
+    return active.every(({ i, chosen }) => passes(values[i], chosen));
+  });
 }
 
 export interface FacetOption {
@@ -74,11 +88,11 @@ export function facetOptions(facts: readonly QueueFact[], selection: FacetSelect
   const counts = FACETS.map(() => new Map<string, number>());
   const chosen = FACETS.map((facet) => selection[facet.id] ?? []);
   for (const fact of facts) {
-    const values = FACETS.map((facet) => facet.values(fact, home));
+    const values = facetValuesOf(fact, home);
     let failed = -1;
     let failures = 0;
     for (let i = 0; i < FACETS.length && failures < 2; i += 1) {
-      if (chosen[i].length > 0 && !values[i].some((value) => chosen[i].includes(value))) {
+      if (chosen[i].length > 0 && !passes(values[i], chosen[i])) {
         failed = i;
         failures += 1;
       }

@@ -38,6 +38,17 @@ describe("sortFacts", () => {
     expect(ids(sortFacts(facts, sortId, "asc", { now }))).toEqual(expected);
   });
 
+  it("channel: texts that collate equal (composed and decomposed Ö) are one channel, ordered by due within it", () => {
+    const facts = [
+      fact("composedLate", { channel: "\u00d6tto", deadline: now + 5 * HOUR }),
+      fact("amazon", { channel: "Amazon", deadline: now + 9 * HOUR }),
+      fact("decomposedSoon", { channel: "O\u0308tto", deadline: now + HOUR }),
+      fact("otto", { channel: "Otto", deadline: now }),
+      fact("composedSoonest", { channel: "\u00d6tto", deadline: now + 0.5 * HOUR }),
+    ];
+    expect(ids(sortFacts(facts, "channel", "asc", { now }))).toEqual(["amazon", "otto", "composedSoonest", "decomposedSoon", "composedLate"]);
+  });
+
   it("bin: rack bins first, then by code, missing bins last, equal bins by age; desc reverses", () => {
     const facts = [
       fact("none", { createdAt: 0 }),

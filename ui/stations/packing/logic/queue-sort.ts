@@ -62,7 +62,8 @@ function comparator(sortId: string, context: SortContext): Compare {
     case "age":
       return byAge;
     case "channel":
-      return (a, b) => GERMAN(a.channel, b.channel) || byDue(a, b);
+      // The channel itself is the rank (see rankOf).
+      return byDue;
     case "positions":
       return (a, b) => a.positions - b.positions || a.units - b.units || byDue(a, b);
     case "zone":
@@ -79,10 +80,23 @@ function comparator(sortId: string, context: SortContext): Compare {
   }
 }
 
+/** Each distinct text's place in German collation; texts that collate equal share a place. */
+function collationRanks(texts: Iterable<string>): Map<string, number> {
+  const distinct = [...new Set(texts)].sort(GERMAN);
+  const ranks = new Map<string, number>();
+  distinct.forEach((text, i) => ranks.set(text, i > 0 && GERMAN(distinct[i - 1], text) === 0 ? ranks.get(distinct[i - 1])! : i));
+  return ranks;
+}
+
 /** The first key of the sorts whose first key takes work to compute: worked out once per fact, not per comparison. */
-function rankOf(sortId: string, context: SortContext): ((fact: QueueFact) => number) | null {
+function rankOf(sortId: string, context: SortContext, facts: readonly QueueFact[]): ((fact: QueueFact) => number) | null {
   const home = context.home ?? HOME_COUNTRY;
   if (sortId === "zone") return (fact) => ZONE_ORDER[destinationZone(fact.country, home)];
+  if (sortId === "channel") {
+    // A few channels over thousands of orders: collate the channels once, not per comparison.
+    const ranks = collationRanks(facts.map((fact) => fact.channel));
+    return (fact) => ranks.get(fact.channel)!;
+  }
   if (sortId === "pack" || !SORTS.some((sort) => sort.id === sortId)) return (fact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)];
   return null;
 }
@@ -102,7 +116,7 @@ function byRouteBin({ routeBins, binPreference = () => 1 }: SortContext): Compar
 /** A sorted copy; "desc" reverses the finished order. */
 export function sortFacts(facts: readonly QueueFact[], sortId: string, direction: "asc" | "desc", context: SortContext): QueueFact[] {
   const compare = comparator(sortId, context);
-  const rank = rankOf(sortId, context);
+  const rank = rankOf(sortId, context, facts);
   const sorted = rank
     ? facts
         .map((fact) => ({ fact, rank: rank(fact) }))

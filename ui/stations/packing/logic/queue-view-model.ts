@@ -1,8 +1,11 @@
 // One pass from the facts of the listed orders to everything the start view draws: searched,
 // faceted, counted per quick filter, filtered, sorted and (optionally) bundled, with the facet
-// options, chips, texts and the empty message. Runs on the whole set on every change.
-import { activeFacetChips, applyFacets, facetOptions, matchesQuery, type FacetChip, type FacetOption, type FacetSelection } from "./queue-facets.js";
+// options, chips, texts and the empty message. Runs on the whole set on every change; what does
+// not depend on the time, the quick filter or the sort is kept while the facts, the search and the
+// facet choice stay the same.
+import { activeFacetChips, applyFacets, FACETS, facetOptions, matchesQuery, type FacetChip, type FacetOption, type FacetSelection } from "./queue-facets.js";
 import type { QueueFact } from "./queue-fact.js";
+import { keepLast } from "./queue-memo.js";
 import { bundleEntries, plainEntries, type QueueEntry } from "./queue-entries.js";
 import { effectiveSegment, offeredSegments, segmentCounts, type Segment } from "./queue-segments.js";
 import { sortFacts, type SortContext } from "./queue-sort.js";
@@ -40,37 +43,60 @@ export interface QueueViewModel {
   emptyMessage: string | null;
 }
 
-export function queueViewModel(input: QueueViewInput): QueueViewModel {
+/** What depends only on the facts, the search and the facet choice. */
+interface FacetStage {
+  faceted: QueueFact[];
+  options: Record<string, FacetOption[]>;
+  chips: FacetChip[];
+  total: number;
+}
+
+function facetStage(input: QueueViewInput): FacetStage {
   const searched = input.query.trim() === "" ? [...input.facts] : input.facts.filter((fact) => matchesQuery(fact, input.query));
-  const faceted = applyFacets(searched, input.facets, { home: input.context.home });
-  const counts = segmentCounts(faceted, input.context.now);
-  const segment = effectiveSegment(input.segment, counts);
-  const visible = sortFacts(
-    faceted.filter((fact) => segment.test(fact, input.context.now)),
-    input.sort,
-    input.direction,
-    input.context,
-  );
-  const chips = activeFacetChips(input.facets);
-  const total = input.facts.filter((fact) => fact.held === null && !fact.fba).length;
-  const narrowed = input.query.trim() !== "" || chips.length > 0 || segment.id !== "all";
   return {
-    segment,
-    offered: offeredSegments(counts),
-    counts,
+    faceted: applyFacets(searched, input.facets, { home: input.context.home }),
     options: facetOptions(searched, input.facets, input.context.home),
-    chips,
-    visible,
-    entries: input.bundle ? bundleEntries(visible) : plainEntries(visible),
-    countTag: countTagText(visible.length, total, input.articleFilter),
-    emptyMessage:
-      visible.length > 0
-        ? null
-        : emptyListMessage({
-            articleFilter: input.articleFilter,
-            narrowed,
-            partialHiddenWithPartials: input.hidePartial && input.loaded.partials > 0,
-            hideNoStockWithOrders: input.hideNoStock && input.loaded.count > 0,
-          }),
+    chips: activeFacetChips(input.facets),
+    total: input.facts.filter((fact) => fact.held === null && !fact.fba).length,
+  };
+}
+
+/**
+ * The view model function of one list. The caller hands a new facts array whenever a fact changed
+ * (an order, a hold, a skip count or a stock level): the facet stage is kept by its identity.
+ */
+export function createQueueViewModel(): (input: QueueViewInput) => QueueViewModel {
+  const kept = keepLast<FacetStage>();
+  return (input) => {
+    const choice = JSON.stringify(FACETS.map((facet) => input.facets[facet.id] ?? []));
+    const { faceted, options, chips, total } = kept([input.facts, input.query, input.context.home, choice], () => facetStage(input));
+    const counts = segmentCounts(faceted, input.context.now);
+    const segment = effectiveSegment(input.segment, counts);
+    const visible = sortFacts(
+      faceted.filter((fact) => segment.test(fact, input.context.now)),
+      input.sort,
+      input.direction,
+      input.context,
+    );
+    const narrowed = input.query.trim() !== "" || chips.length > 0 || segment.id !== "all";
+    return {
+      segment,
+      offered: offeredSegments(counts),
+      counts,
+      options,
+      chips,
+      visible,
+      entries: input.bundle ? bundleEntries(visible) : plainEntries(visible),
+      countTag: countTagText(visible.length, total, input.articleFilter),
+      emptyMessage:
+        visible.length > 0
+          ? null
+          : emptyListMessage({
+              articleFilter: input.articleFilter,
+              narrowed,
+              partialHiddenWithPartials: input.hidePartial && input.loaded.partials > 0,
+              hideNoStockWithOrders: input.hideNoStock && input.loaded.count > 0,
+            }),
+    };
   };
 }

@@ -13,7 +13,7 @@ import { shippedSession } from "../logic/shipped-session.js";
 import { createHoldsLoader } from "./holds-loader.js";
 import { queueListState } from "./list-state.js";
 import { ensureOpenOrders, type OpenOrdersDeps } from "./open-orders.js";
-import { runQueuePipeline, type QueueSources } from "./queue-pipeline.js";
+import { createQueuePipeline, type QueueSources } from "./queue-pipeline.js";
 import { queueStockFor, type QueueStock } from "./queue-stock.js";
 import { shopMetaFor } from "./shop-scope.js";
 
@@ -26,7 +26,8 @@ export async function nextOpenOrderId(deps: OpenOrdersDeps, sources: QueueSource
   const last = state.lastOpenedId;
   const lastOrder = last === null ? undefined : (state.loaded?.orders.find((order) => order.id === last) ?? state.lastOpenedOrder ?? undefined);
   await ensureOpenOrders(deps, state);
-  const candidates = runQueuePipeline(sources, now).base.filter((order) => !sources.holds.holds.has(order.id));
+  const runPipeline = createQueuePipeline();
+  const candidates = runPipeline(sources, now).base.filter((order) => !sources.holds.holds.has(order.id));
   const fifo = candidates.map((order) => ({ id: order.id, createdAt: createdAtMs(order) }));
   const lastRef = last === null ? null : { id: last, createdAt: lastOrder ? createdAtMs(lastOrder) : 0 };
   // The last opened order keeps its place in the pool even when it was just shipped.
@@ -34,7 +35,7 @@ export async function nextOpenOrderId(deps: OpenOrdersDeps, sources: QueueSource
   const rejoin = lastOrder && loaded && !loaded.orders.some((order) => order.id === last);
   if (rejoin) loaded.orders = sortByFifo([...loaded.orders, lastOrder]);
   try {
-    const drawn = runQueuePipeline(sources, now).model.visible.map((fact) => fact.id);
+    const drawn = runPipeline(sources, now).model.visible.map((fact) => fact.id);
     return nextOrderId(drawn, lastRef, fifo);
   } finally {
     if (rejoin) loaded.orders = loaded.orders.filter((order) => order.id !== last);
@@ -78,7 +79,7 @@ export async function openNextOrder(ctx: ViewContext, deps: NextOrderDeps = DEFA
     const stock = deps.stock(life, ctx);
     const sources: QueueSources = { state, shops: await storeDeps.shops(), holds: holds.state, stock };
     // "Lagerort" and "Ohne Bestand ausblenden" need the levels and route bins of every order.
-    const base = runQueuePipeline(sources, deps.now());
+    const base = createQueuePipeline()(sources, deps.now());
     const orders = state.loaded?.orders ?? [];
     if (stock.enabled && orders.length > 0 && (state.sort === "bin" || base.hideNoStock)) {
       await new Promise<void>((resolve) => stock.resolveAll(orders, { onDone: resolve }));

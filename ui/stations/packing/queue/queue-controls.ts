@@ -4,10 +4,12 @@
 import { h, multiSelect, type MultiSelectOption } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { deviceStore } from "../../../core/storage/device-store.js";
-import { FACETS } from "../logic/queue-facets.js";
+import { SEGMENTS } from "../logic/queue-segments.js";
 import { SORTS } from "../logic/queue-sort.js";
 import { QUEUE_DEVICE_KEYS } from "../logic/queue-texts.js";
 import type { QueueViewModel } from "../logic/queue-view-model.js";
+import { facetPanel } from "./facet-panel.js";
+import { setAttribute, setChecked, setHidden, setText } from "./in-place.js";
 import type { QueueListState } from "./list-state.js";
 
 export const SEARCH_DEBOUNCE_MS = 120;
@@ -34,13 +36,9 @@ function setDeviceFlag(key: string, on: boolean): void {
   deviceStore.set(key, on ? "1" : "0");
 }
 
-function checkbox(label: string, checked: boolean, onToggle: (on: boolean) => void, className: string): HTMLElement {
-  return h(
-    "label",
-    { class: ["queue-check", className] },
-    h("input", { type: "checkbox", checked, onchange: (event: Event) => onToggle((event.target as HTMLInputElement).checked) }),
-    h("span", null, label),
-  );
+function checkbox(label: string, onToggle: (on: boolean) => void, className: string): { element: HTMLElement; input: HTMLInputElement } {
+  const input = h("input", { type: "checkbox", onchange: () => onToggle(input.checked) });
+  return { element: h("label", { class: ["queue-check", className] }, input, h("span", null, label)), input };
 }
 
 export function queueControls(
@@ -67,12 +65,51 @@ export function queueControls(
     },
   });
   const countTag = h("span", { class: "queue-count-tag", role: "status" });
-  const segments = h("div", { class: "queue-segments", role: "group", "aria-label": "Schnellfilter" });
+  const segmentButtons = SEGMENTS.map((segment) => {
+    const count = h("span", { class: "queue-segment-count" });
+    const button = h(
+      "button",
+      {
+        type: "button",
+        class: "queue-segment",
+        hidden: true,
+        dataset: { segment: segment.id },
+        onclick: () => {
+          state.segment = segment.id;
+          state.scrollTop = 0;
+          onChange("redraw");
+        },
+      },
+      segment.label,
+      count,
+    );
+    return { id: segment.id, button, count };
+  });
+  // Shown with the first counts, like the chips only when there is something in it.
+  const segments = h(
+    "div",
+    { class: "queue-segments", role: "group", "aria-label": "Schnellfilter", hidden: true },
+    ...segmentButtons.map((entry) => entry.button),
+  );
   const filterButton = h("button", { type: "button", class: "ghost queue-filter-toggle", "aria-expanded": String(state.panelOpen) });
-  const panel = h("div", { class: "queue-filter-panel", hidden: !state.panelOpen });
+  const panel = facetPanel(toggleFacet);
   const chips = h("div", { class: "queue-chips" });
+  let chipsKey = "";
   const scope = h("div", { class: "queue-scope" });
-  const toggles = h("div", { class: "queue-toggles" });
+  const flip = (key: string) => (on: boolean) => {
+    setDeviceFlag(key, on);
+    onChange("redraw");
+  };
+  const bundleBox = checkbox("Gleiche Artikel bündeln", flip(QUEUE_DEVICE_KEYS.bundle), "queue-bundle-toggle");
+  const partialBox = checkbox("Teilversand ausblenden", flip(QUEUE_DEVICE_KEYS.partialHidden), "queue-partial-toggle");
+  const noStockBox = checkbox("Ohne Bestand ausblenden", flip(QUEUE_DEVICE_KEYS.hideNoStock), "queue-nostock-toggle");
+  const toggles = h(
+    "div",
+    { class: "queue-toggles" },
+    bundleBox.element,
+    partialBox.element,
+    options.stockEnabled ? noStockBox.element : h("span", { class: "queue-hint" }, "ⓘ Lager wählen → Spalte „Bestand“ zeigt, ob der Auftrag hier packbar ist."),
+  );
   const resetButton = h("button", { type: "button", class: "ghost queue-reset" }, "✕ Alles zurücksetzen");
   const sortSelect = h(
     "select",
@@ -157,70 +194,19 @@ export function queueControls(
     );
   }
 
-  function drawToggles(partialsPresent: boolean): void {
+  function updateToggles(partialsPresent: boolean): void {
     const partialHidden = deviceFlag(QUEUE_DEVICE_KEYS.partialHidden);
-    const hideNoStock = deviceFlag(QUEUE_DEVICE_KEYS.hideNoStock);
-    const flip = (key: string) => (on: boolean) => {
-      setDeviceFlag(key, on);
-      onChange("redraw");
-    };
-    toggles.replaceChildren(
-      checkbox("Gleiche Artikel bündeln", deviceFlag(QUEUE_DEVICE_KEYS.bundle), flip(QUEUE_DEVICE_KEYS.bundle), "queue-bundle-toggle"),
-      partialsPresent || partialHidden ? checkbox("Teilversand ausblenden", partialHidden, flip(QUEUE_DEVICE_KEYS.partialHidden), "queue-partial-toggle") : "",
-      options.stockEnabled
-        ? checkbox("Ohne Bestand ausblenden", hideNoStock, flip(QUEUE_DEVICE_KEYS.hideNoStock), "queue-nostock-toggle")
-        : h("span", { class: "queue-hint" }, "ⓘ Lager wählen → Spalte „Bestand“ zeigt, ob der Auftrag hier packbar ist."),
-    );
+    setChecked(bundleBox.input, deviceFlag(QUEUE_DEVICE_KEYS.bundle));
+    setChecked(partialBox.input, partialHidden);
+    // Offered while there are partial shipments, and while hiding them is on (so it can be undone).
+    setHidden(partialBox.element, !(partialsPresent || partialHidden));
+    setChecked(noStockBox.input, deviceFlag(QUEUE_DEVICE_KEYS.hideNoStock));
   }
 
-  function update(model: QueueViewModel, scopeOptions: ScopeOptions, extra: { partialsPresent: boolean }): void {
-    state.segment = model.segment.id;
-    countTag.textContent = model.countTag;
-    segments.replaceChildren(
-      ...model.offered.map((segment) =>
-        h(
-          "button",
-          {
-            type: "button",
-            class: ["queue-segment", segment.id === model.segment.id ? "is-active" : null],
-            "aria-pressed": String(segment.id === model.segment.id),
-            dataset: { segment: segment.id },
-            onclick: () => {
-              state.segment = segment.id;
-              state.scrollTop = 0;
-              onChange("redraw");
-            },
-          },
-          segment.label,
-          h("span", { class: "queue-segment-count" }, String(model.counts[segment.id] ?? 0)),
-        ),
-      ),
-    );
-    filterButton.textContent = `Filter (${model.chips.length})`;
-    filterButton.setAttribute("aria-expanded", String(state.panelOpen));
-    panel.hidden = !state.panelOpen;
-    panel.replaceChildren(
-      ...FACETS.map((facet) =>
-        h(
-          "fieldset",
-          { class: "queue-facet", dataset: { facet: facet.id } },
-          h("legend", null, facet.label),
-          ...(model.options[facet.id] ?? []).map((option) =>
-            h(
-              "label",
-              { class: "queue-facet-option" },
-              h("input", {
-                type: "checkbox",
-                checked: option.selected,
-                onchange: (event: Event) => toggleFacet(facet.id, option.value, (event.target as HTMLInputElement).checked),
-              }),
-              h("span", null, option.label),
-              h("span", { class: "queue-facet-count" }, String(option.count)),
-            ),
-          ),
-        ),
-      ),
-    );
+  function updateChips(model: QueueViewModel): void {
+    const key = JSON.stringify(model.chips);
+    if (key === chipsKey) return;
+    chipsKey = key;
     chips.replaceChildren(
       ...model.chips.map((chip) =>
         h(
@@ -231,13 +217,33 @@ export function queueControls(
         ),
       ),
     );
-    sortSelect.value = state.sort === "bin" && !options.stockEnabled ? "pack" : state.sort;
-    directionButton.textContent = state.direction === "asc" ? "↑ Aufsteigend" : "↓ Absteigend";
+  }
+
+  /** Brings every control to the model and state; only what changed is written. */
+  function update(model: QueueViewModel, scopeOptions: ScopeOptions, extra: { partialsPresent: boolean }): void {
+    state.segment = model.segment.id;
+    setText(countTag, model.countTag);
+    const offered = new Set(model.offered.map((segment) => segment.id));
+    for (const { id, button, count } of segmentButtons) {
+      const active = id === model.segment.id;
+      setHidden(button, !offered.has(id));
+      button.classList.toggle("is-active", active);
+      setAttribute(button, "aria-pressed", String(active));
+      setText(count, String(model.counts[id] ?? 0));
+    }
+    setHidden(segments, false);
+    setText(filterButton, `Filter (${model.chips.length})`);
+    setAttribute(filterButton, "aria-expanded", String(state.panelOpen));
+    panel.update(state.panelOpen, model.options);
+    updateChips(model);
+    const sort = state.sort === "bin" && !options.stockEnabled ? "pack" : state.sort;
+    if (sortSelect.value !== sort) sortSelect.value = sort;
+    setText(directionButton, state.direction === "asc" ? "↑ Aufsteigend" : "↓ Absteigend");
     drawScope(scopeOptions);
-    drawToggles(extra.partialsPresent);
+    updateToggles(extra.partialsPresent);
     const anyFilter =
       state.query.trim() !== "" || state.segment !== "all" || model.chips.length > 0 || state.shops.length > 0 || state.organizations.length > 0;
-    resetButton.hidden = !anyFilter;
+    setHidden(resetButton, !anyFilter);
   }
 
   const element = h(
@@ -245,7 +251,7 @@ export function queueControls(
     { class: "queue-controls" },
     h("div", { class: "queue-controls-row" }, search, filterButton, sortSelect, directionButton, countTag),
     segments,
-    panel,
+    panel.element,
     chips,
     h("div", { class: "queue-controls-row queue-controls-options" }, scope, toggles, resetButton),
   );

@@ -6,7 +6,7 @@ import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { warehouseLabel } from "../../../core/warehouses/warehouse-record.js";
 import { createPackStock, type PackStock } from "../stock/index.js";
 
-export type QueueStock = Pick<PackStock, "levelOf" | "routeBinOf" | "resolveAll" | "forget" | "stockCell" | "offerWarehouseSwitch"> & {
+export type QueueStock = Pick<PackStock, "levelOf" | "routeBinOf" | "version" | "resolveAll" | "forget" | "stockCell" | "offerWarehouseSwitch"> & {
   /** Whether a station warehouse is chosen (the column "Bestand" and the sort "Lagerort" exist only then). */
   readonly enabled: boolean;
 };
@@ -15,6 +15,7 @@ export const NO_STOCK: QueueStock = {
   enabled: false,
   levelOf: () => null,
   routeBinOf: () => null,
+  version: () => 0,
   resolveAll: () => {},
   forget: () => {},
   stockCell: () => document.createElement("div"),

@@ -134,6 +134,33 @@ describe("start view", () => {
     expect(server.listRequests().at(-1)!.query.get("ids")).toBe("order-00000");
   });
 
+  it("keeps the filter panel's counts current when an event moves an order to another destination", async () => {
+    mount();
+    await until(() => rows().length > 0, "rows drawn");
+    (root.querySelector(".queue-filter-toggle") as HTMLButtonElement).click();
+    const zones = () =>
+      [...root.querySelectorAll('.queue-facet[data-facet="zone"] .queue-facet-option')].map((option) => [
+        option.children[1].textContent,
+        option.querySelector(".queue-facet-count")!.textContent,
+      ]);
+    expect(zones()).toEqual([["Inland", "120"]]);
+    server.orders[3] = {
+      ...server.orders[3],
+      shipping_address: JSON.stringify({ name: "Anna", address1: "Ring 1", zip: "1010", city: "Wien", country_code: "AT" }),
+    };
+    events.emit("order_changed", { type: "order_changed", entityId: "order-00003" });
+    await until(() => zones().length === 2, "a second zone");
+    expect(zones()).toEqual([
+      ["Inland", "119"],
+      ["EU", "1"],
+    ]);
+    // Choosing it narrows the list to that order, and the counts of the other facets follow.
+    root.querySelectorAll<HTMLInputElement>('.queue-facet[data-facet="zone"] input')[1].click();
+    expect(rows().map((row) => row.dataset.orderId)).toEqual(["order-00003"]);
+    expect(root.querySelector(".queue-count-tag")!.textContent).toBe("1/120 gefiltert");
+    expect(root.querySelector('.queue-facet[data-facet="country"] .queue-facet-option')!.textContent).toBe("AT1");
+  });
+
   it("marks the list stale on a reconnect, so the next showing asks for the changes since the watermark", async () => {
     events.emit("status", "on");
     mount();

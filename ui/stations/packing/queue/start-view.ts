@@ -15,6 +15,7 @@ import { openReleaseDialog } from "../holds/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
 import { holdReasonLabel } from "../logic/queue-holds.js";
+import { keepLast } from "../logic/queue-memo.js";
 import { CHANNEL_PREFIX } from "../logic/queue-scope.js";
 import { orderSalesChannel } from "../logic/sales-channel.js";
 import { ambiguousArticleMessage, scanNotFoundMessage } from "../logic/queue-scan.js";
@@ -26,7 +27,8 @@ import { createHoldsLoader } from "./holds-loader.js";
 import { filterSignature, queueListState, type ArticleFilter } from "./list-state.js";
 import { applyOpenOrderDelta, ensureOpenOrders, type OpenOrdersDeps } from "./open-orders.js";
 import { queueControls, type ControlChange, type ScopeOptions } from "./queue-controls.js";
-import { effectiveSort, loadedFacts, runQueuePipeline, type QueueSources } from "./queue-pipeline.js";
+import { setText } from "./in-place.js";
+import { createQueuePipeline, effectiveSort, loadedFacts, type QueueSources } from "./queue-pipeline.js";
 import { SORTS } from "../logic/queue-sort.js";
 import { bundleRow, queueRow, type RowContext } from "./queue-row.js";
 import { queueStockFor, type QueueStock } from "./queue-stock.js";
@@ -90,8 +92,10 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   let lastResolveKey = "";
   const holds = createHoldsLoader({ api: deps.api, life, now: deps.now, onLoaded: () => draw() });
   const sources = (): QueueSources => ({ state, shops, holds: holds.state, stock });
+  const runPipeline = createQueuePipeline();
 
   const ordersById = new Map<string, OrderRecord>();
+  let ordersByIdOf: readonly OrderRecord[] | null = null;
   const rowContext: RowContext = {
     now: deps.now(),
     holdLabel: (fact) => holdReasonLabel(fact.held?.reasonCode, holds.state.reasons),
@@ -104,7 +108,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     life,
     (entry) => (entry.kind === "bundle" ? bundleRow(entry) : queueRow(entry.fact, entry.grouped, rowContext)),
     (drawn, scrollTop) => {
-      drawnText.textContent = footerTexts(0, drawn, lastEntries)[2];
+      setText(drawnText, footerTexts(0, drawn, lastEntries)[2]);
       state.scrollTop = scrollTop;
     },
   );
@@ -112,8 +116,10 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   const controls = queueControls(life, state, { stockEnabled: stock.enabled, onChange });
   const articleSlot = h("div", { class: "article-slot" });
   const placeholder = h("div", { class: "queue-placeholder", hidden: true });
-  const footer = h("div", { class: "queue-footer" });
   const sortHint = h("div", { class: "queue-sort-hint" });
+  const loadedText = h("span");
+  const noPagesText = h("span");
+  const footer = h("div", { class: "queue-footer" }, sortHint, h("div", { class: "queue-footer-texts" }, loadedText, noPagesText, drawnText));
   const scan = scanCard(life, (code) => void scanOrderOrArticle(code));
 
   const header = h(
@@ -130,8 +136,13 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       h("aside", { class: "pack-side" }, scan.element),
     ),
   );
+  list.fitBelow([articleSlot, controls.element]);
 
-  function scopeOptions(): ScopeOptions {
+  // The shop filter's choices, worked out again only for another order list or shop list.
+  const keptScope = keepLast<ScopeOptions>();
+  const scopeOptions = () => keptScope([state.loaded?.orders, shops], scopeOptionsNow);
+
+  function scopeOptionsNow(): ScopeOptions {
     const organizations = new Map<string, string>();
     const shopOptions: { id: string; name: string }[] = [];
     for (const [id, meta] of shops) {
@@ -149,10 +160,21 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     };
   }
 
-  function showPlaceholder(node: HTMLElement | null): void {
-    placeholder.replaceChildren(...(node ? [node] : []));
-    placeholder.hidden = node === null;
-    table.hidden = node !== null;
+  /** Shows a loading or empty state instead of the list, or the list (null); the same text twice is drawn once. */
+  let placeholderKey: string | null = null;
+  function showPlaceholder(key: string | null, make: () => HTMLElement = () => empty(key ?? "")): void {
+    if (key === placeholderKey) return;
+    placeholderKey = key;
+    placeholder.replaceChildren(...(key === null ? [] : [make()]));
+    placeholder.hidden = key === null;
+    table.hidden = key !== null;
+  }
+
+  let shownArticle: ArticleFilter | null = null;
+  function showArticle(): void {
+    if (state.article === shownArticle) return;
+    shownArticle = state.article;
+    articleSlot.replaceChildren(...(state.article ? [articleBar(state.article, clearArticle)] : []));
   }
 
   function resolveStockWhenNeeded(base: readonly OrderRecord[], hideNoStock: boolean): void {
@@ -170,11 +192,11 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   function draw(): void {
     if (life.released) return;
     const current = state.loaded && state.loaded.signature === filterSignature(state) ? state.loaded : null;
-    articleSlot.replaceChildren(...(state.article ? [articleBar(state.article, clearArticle)] : []));
+    showArticle();
     if (!current) return;
     const now = deps.now();
     rowContext.now = now;
-    const pipeline = runQueuePipeline(sources(), now);
+    const pipeline = runPipeline(sources(), now);
     // Only an organisation filter, nothing passes it, yet orders are open: the filter goes.
     if (pipeline.base.length === 0 && current.orders.length > 0 && state.organizations.length > 0 && state.shops.length === 0 && !state.article) {
       state.organizations = [];
@@ -182,19 +204,21 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       void loadOpenOrders();
       return;
     }
-    ordersById.clear();
-    for (const order of pipeline.base) ordersById.set(order.id, order);
+    if (pipeline.base !== ordersByIdOf) {
+      ordersByIdOf = pipeline.base;
+      ordersById.clear();
+      for (const order of pipeline.base) ordersById.set(order.id, order);
+    }
     const { model } = pipeline;
     controls.update(model, scopeOptions(), { partialsPresent: pipeline.partialsPresent });
     lastEntries = model.entries.length;
-    if (loadFailed) showPlaceholder(empty(LOAD_FAILED_TEXT));
-    else showPlaceholder(model.emptyMessage === null ? null : empty(model.emptyMessage));
-    list.fit();
+    showPlaceholder(loadFailed ? LOAD_FAILED_TEXT : model.emptyMessage);
     list.show(model.entries, state.scrollTop);
-    const [loadedText, noPages, drawnLine] = footerTexts(current.orders.length, list.drawnCount(), model.entries.length);
-    drawnText.textContent = drawnLine;
-    sortHint.textContent = SORTS.find((sort) => sort.id === effectiveSort(state.sort, stock))?.hint ?? "";
-    footer.replaceChildren(sortHint, h("div", { class: "queue-footer-texts" }, h("span", null, loadedText), h("span", null, noPages), drawnText));
+    const [loaded, noPages, drawnLine] = footerTexts(current.orders.length, list.drawnCount(), model.entries.length);
+    setText(loadedText, loaded);
+    setText(noPagesText, noPages);
+    setText(drawnText, drawnLine);
+    setText(sortHint, SORTS.find((sort) => sort.id === effectiveSort(state.sort, stock))?.hint ?? "");
     ctx.setNavCount("pack", current.orders.length);
     resolveStockWhenNeeded(pipeline.base, pipeline.hideNoStock);
   }
@@ -220,7 +244,10 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     const signature = filterSignature(state);
     const cached = state.loaded && state.loaded.signature === signature;
     if (cached) draw();
-    else showPlaceholder(loading(state.article ? "Aufträge mit diesem Artikel suchen …" : "Offene Aufträge laden …"));
+    else {
+      const text = state.article ? "Aufträge mit diesem Artikel suchen …" : "Offene Aufträge laden …";
+      showPlaceholder(text, () => loading(text));
+    }
     try {
       const result = await ensureOpenOrders(storeDeps, state);
       if (seq !== loadSeq || life.released || filterSignature(state) !== signature) return;
@@ -234,7 +261,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       if (seq !== loadSeq || life.released) return;
       loadFailed = true;
       errorToast(error, "Aufträge");
-      showPlaceholder(empty(LOAD_FAILED_TEXT));
+      showPlaceholder(LOAD_FAILED_TEXT);
     }
   }
 
@@ -332,7 +359,10 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     "resize",
     () => {
       resizeTimer?.();
-      resizeTimer = life.setTimeout(() => draw(), RESIZE_QUIET_MS);
+      resizeTimer = life.setTimeout(() => {
+        list.fit();
+        draw();
+      }, RESIZE_QUIET_MS);
     },
     { signal: life.signal },
   );

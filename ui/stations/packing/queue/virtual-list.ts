@@ -1,5 +1,7 @@
 // The scrolling list of the queue: only the rows in view plus a buffer above and below are in
 // the page; blank space stands for the rest. Scrolling redraws once per animation frame.
+// Scroll offset and box height are kept here rather than read back from the page: a read after
+// the controls above changed would make the browser lay the page out in the middle of a redraw.
 import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { listHeight, ROW_HEIGHT, visibleWindow } from "../logic/queue-window.js";
@@ -9,7 +11,9 @@ export interface VirtualList<T> {
   /** Shows these entries scrolled to `offset` (clamped to the list); returns the offset in effect. */
   show(entries: readonly T[], offset: number): number;
   scrollTop(): number;
-  /** Fits the height to the rest of the window; the next show draws for it. */
+  /** Fits the height to the rest of the window now, and again whenever one of `above` changes size. */
+  fitBelow(above: readonly HTMLElement[]): void;
+  /** Fits the height to the rest of the window (after a resize of the window). */
   fit(): void;
   /** Rows currently in the page. */
   drawnCount(): number;
@@ -21,46 +25,74 @@ export function virtualList<T>(life: Lifetime, drawRow: (entry: T) => HTMLElemen
   let entries: readonly T[] = [];
   let drawn = 0;
   let frame: number | null = null;
+  /** The scroll offset and the visible height as last laid out (0 until the box is measured). */
+  let offset = 0;
+  let viewport = 0;
+  let height = "";
 
   function draw(): void {
-    const range = visibleWindow(element.scrollTop, element.clientHeight, entries.length);
+    const range = visibleWindow(offset, viewport, entries.length);
     rows.style.paddingTop = `${range.padTop}px`;
     rows.style.paddingBottom = `${range.padBottom}px`;
     rows.replaceChildren(...entries.slice(range.start, range.end).map(drawRow));
     drawn = range.end - range.start;
-    onDrawn(drawn, element.scrollTop);
+    onDrawn(drawn, offset);
+  }
+
+  function drawSoon(): void {
+    frame ??= requestAnimationFrame(() => {
+      frame = null;
+      draw();
+    });
   }
 
   element.addEventListener(
     "scroll",
     () => {
-      if (frame !== null) return;
-      frame = requestAnimationFrame(() => {
-        frame = null;
-        draw();
-      });
+      // Layout is current when the page scrolls: reading the offset costs nothing here.
+      offset = element.scrollTop;
+      drawSoon();
     },
     { signal: life.signal, passive: true },
   );
+  // Observers report after layout, so their sizes are read without forcing one.
+  const boxSize = new ResizeObserver(() => {
+    if (element.clientHeight === viewport) return;
+    viewport = element.clientHeight;
+    draw();
+  });
+  boxSize.observe(element);
+  const aboveSize = new ResizeObserver(() => fit());
   life.add(() => {
+    boxSize.disconnect();
+    aboveSize.disconnect();
     if (frame !== null) cancelAnimationFrame(frame);
   });
 
   function fit(): void {
     const top = element.isConnected ? element.getBoundingClientRect().top : 0;
-    element.style.height = `${listHeight(window.innerHeight, top)}px`;
+    const next = `${listHeight(window.innerHeight, top)}px`;
+    if (next !== height) element.style.height = height = next;
   }
 
   return {
     element,
-    show(next, offset) {
+    show(next, wanted) {
       entries = next;
-      rows.style.paddingBottom = `${entries.length * ROW_HEIGHT}px`;
-      element.scrollTop = Math.max(0, offset);
+      // The browser's clamp, worked out here: the rows' full height less the visible height.
+      const target = Math.max(0, Math.min(wanted, entries.length * ROW_HEIGHT - viewport));
+      const moved = target !== offset;
+      offset = target;
       draw();
-      return element.scrollTop;
+      // Only a real move is written (it lays the list out at once); the scroll event that follows
+      // reports where the browser put it.
+      if (moved) element.scrollTop = target;
+      return offset;
     },
-    scrollTop: () => element.scrollTop,
+    scrollTop: () => offset,
+    fitBelow(above) {
+      for (const node of above) aboveSize.observe(node);
+    },
     fit,
     drawnCount: () => drawn,
   };

@@ -226,16 +226,22 @@ describe("after changes", () => {
     const positions = { ...POSITIONS };
     const fake = fakeServer(positions);
     const stock = stockFor(fake);
+    const versions = [stock.version()];
     expect((await stock.loadOrderStockVerdict(order("o1", line(V1, 2)))).level).toBe("ok");
+    versions.push(stock.version());
 
     stock.forget(["o1"]);
+    versions.push(stock.version());
     expect(stock.levelOf("o1")).toBeNull();
     expect((await stock.loadOrderStockVerdict(order("o1", line(V1, 6)))).level).toBe("none");
     expect(fake.calls.variantPositions).toHaveBeenCalledTimes(1);
 
     positions[V1] = [position("W1", "EGRE-10", 1)];
     stock.invalidateVariants([V1]);
+    versions.push(stock.version());
     expect(stock.levelOf("o1")).toBeNull();
+    // Every stored or dropped verdict moves the version the list's overlay is kept by.
+    expect(new Set(versions).size).toBe(versions.length);
     expect((await stock.loadOrderStockVerdict(order("o1", line(V1, 2)))).level).toBe("none");
     expect(fake.calls.variantPositions).toHaveBeenCalledTimes(2);
   });

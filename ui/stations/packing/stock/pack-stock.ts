@@ -36,6 +36,8 @@ export interface PackStock {
   routeBinOf(orderId: string): string | null;
   /** Every resolved level, for the list's overlay. */
   levels(): ReadonlyMap<string, StockVerdictLevel>;
+  /** Moves on whenever a verdict is stored or dropped: the list's stock overlay is out of date. */
+  version(): number;
   loadOrderStockVerdict(order: OrderRecord): Promise<OrderStockVerdict>;
   /** Resolves every open level a few at a time; `onDone` runs once, and only for the newest pass. */
   resolveAll(orders: readonly OrderRecord[], options?: { onDone?: () => void }): void;
@@ -65,6 +67,7 @@ export function createPackStock({
   const pending = new Map<string, { key: string; promise: Promise<OrderStockVerdict> }>();
   const generations = new Map<string, number>();
   let epoch = 0;
+  let changes = 0;
   let passes = 0;
   let offers = 0;
 
@@ -83,6 +86,7 @@ export function createPackStock({
       .then((verdict) => {
         if (!lifetime.released && keyOf(order.id) === key) {
           verdicts.set(order.id, verdict);
+          changes++;
           pending.delete(order.id);
         }
         return verdict;
@@ -97,6 +101,7 @@ export function createPackStock({
     levelOf,
     routeBinOf: (orderId) => verdicts.get(orderId)?.routeBin ?? null,
     levels: () => new Map([...verdicts].map(([id, verdict]) => [id, verdict.level])),
+    version: () => changes,
     loadOrderStockVerdict,
 
     resolveAll(orders, { onDone } = {}) {
@@ -112,7 +117,7 @@ export function createPackStock({
     forget(orderIds) {
       for (const id of orderIds) {
         generations.set(id, (generations.get(id) ?? 0) + 1);
-        verdicts.delete(id);
+        if (verdicts.delete(id)) changes++;
         pending.delete(id);
       }
     },
@@ -120,6 +125,7 @@ export function createPackStock({
     invalidateVariants(variantIds) {
       lookups.dropVariants([...variantIds]);
       epoch++;
+      changes++;
       verdicts.clear();
       pending.clear();
     },
