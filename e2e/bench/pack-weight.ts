@@ -32,10 +32,14 @@ try {
      const view = createLifetime();
      const host = document.body.appendChild(document.createElement('div'));
      window.stopBench = () => view.release();
+     const scale = createPackScale(view);
+     // Heard before the card hears it: the frame's arrival in the page, to tell the card's own share.
+     window.arrivals = new Map();
+     scale.listen(view, { frame: (grams) => window.arrivals.set(grams, performance.now()), status: () => {} });
      mountWeightCard(host, {
        lifetime: view.child(), order: { id: 'bench', total_weight: 1000 }, readOnly: false,
        lines: () => [], onLinesChange: () => {},
-       scale: createPackScale(view), tareG: () => null, onChange: () => {},
+       scale, tareG: () => null, onChange: () => {},
      });
      // Every value the card writes into the field, when it is written and when the frame after it is painted.
      window.fieldValues = [];
@@ -45,7 +49,8 @@ try {
        get() { return value.get.call(this); },
        set(text) {
          value.set.call(this, text);
-         const entry = [Number(text), Date.now(), 0];
+         const grams = Number(text);
+         const entry = [grams, Date.now(), 0, performance.now() - (window.arrivals.get(grams) ?? NaN)];
          window.fieldValues.push(entry);
          requestAnimationFrame(() => { entry[2] = Date.now(); });
        },
@@ -64,16 +69,18 @@ try {
     `return window.fieldValues.filter((v) => v[0] >= ${FIRST_GRAMS + WARM_UP_LINES}).length >= ${LINES};`,
     30_000,
   );
-  const values = await desktop.run<Array<[number, number, number]>>(`window.stopBench(); return window.fieldValues;`);
+  const values = await desktop.run<Array<[number, number, number, number]>>(`window.stopBench(); return window.fieldValues;`);
 
   const inField: number[] = [];
   const painted: number[] = [];
-  for (const [grams, setMs, paintedMs] of values) {
+  const inCard: number[] = [];
+  for (const [grams, setMs, paintedMs, cardMs] of values) {
     const writtenNs = written.get(grams);
     if (grams < FIRST_GRAMS + WARM_UP_LINES || writtenNs === undefined) continue;
     const writtenMs = Number(writtenNs) / 1e6;
     inField.push(setMs - writtenMs);
     if (paintedMs > 0) painted.push(paintedMs - writtenMs);
+    if (Number.isFinite(cardMs)) inCard.push(cardMs);
   }
   const lastGrams = values.at(-1)?.[0] ?? FIRST_GRAMS;
   const missed = lastGrams - (FIRST_GRAMS + WARM_UP_LINES) + 1 - inField.length;
@@ -84,6 +91,7 @@ try {
   );
   console.log(`last byte written -> value in the weight field: ${figures(inField)}`);
   console.log(`last byte written -> next painted frame:        ${figures(painted)}`);
+  console.log(`of that in the card (frame in the page -> field):  ${figures(inCard)}`);
   console.log(`goal: p99 under 20 ms on a quiet machine; one 18-byte line on the wire at 9600 baud takes ${LINE_ON_THE_WIRE_MS} ms`);
 } finally {
   await desktop?.close();
