@@ -6,6 +6,7 @@ import { HttpError, ok } from "../http/reply.js";
 import { publicRoute, type Route } from "../http/router.js";
 import { changeOrder } from "../routes/orders/order-changes.js";
 import { objectBody, positiveInteger } from "./control-body.js";
+import { PACK_ORDER_SIM_ROUTES } from "./pack-order-controls.js";
 
 const MAX_ORDERS = 50_000;
 
@@ -16,6 +17,8 @@ function countOf(value: unknown): number | undefined {
 }
 
 export const ORDER_SIM_ROUTES: Route[] = [
+  ...PACK_ORDER_SIM_ROUTES,
+
   publicRoute("POST", "/__sim/orders/seed", ({ state, body }) => {
     const input = objectBody(body);
     const count = countOf(input.count);

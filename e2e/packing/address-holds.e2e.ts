@@ -174,16 +174,16 @@ describe("delivery address", () => {
     return { id: String(order.id), number: String(order.order_number) };
   }
 
-  /** Opening the sheet saves the filled country code in the background; waits for that save so it is not mistaken for the dialog's. */
+  /** Opening the order saves the filled country code in the background; waits for that save so it is not mistaken for the dialog's. */
   async function openAddressDialog(target: { id: string; number: string }): Promise<void> {
     const autofillSaved = page.waitForResponse((response) => response.request().method() === "PATCH" && response.url().endsWith(`/api/orders/${target.id}`));
     await (await rowOf(target.number)).click();
     await autofillSaved;
-    await page.click(".sheet-edit-address");
+    await page.click(".pack-edit-address");
     await page.waitForSelector(".address-form");
   }
 
-  it("fills DE for „Deutschland“, saves the corrected address and the sheet shows it", async () => {
+  it("fills DE for „Deutschland“, saves the corrected address and the pack view shows it", async () => {
     await signInAs(ADMIN);
     const target = await writtenOutOrder();
     await openPackTisch();
@@ -203,7 +203,7 @@ describe("delivery address", () => {
     expect(address).toMatchObject({ city: "Neustadt an der Weinstraße", zip: "67433", country_code: "DE", country: "Deutschland" });
     await page.waitForSelector(".address-form", { state: "detached" });
     expect(await toastTexts()).toContain("Lieferadresse gespeichert.");
-    expect(await page.textContent(".sheet-address")).toContain("67433 Neustadt an der Weinstraße");
+    expect(await page.textContent(".pack-address")).toContain("67433 Neustadt an der Weinstraße");
     expect(addressOf(await serverGet(`/api/orders/${target.id}`))).toMatchObject({ city: "Neustadt an der Weinstraße", country_code: "DE" });
   });
 
@@ -251,8 +251,8 @@ describe("stock column", () => {
       expect(await layoutProblems(page)).toEqual([]);
     }
     await dialogButton("Wechseln & packen").click();
-    await page.waitForSelector(".order-sheet .sheet-number");
-    expect(await page.textContent(".sheet-number")).toContain("WC-20453");
+    await page.waitForSelector(".pack-view .pack-number");
+    expect(await page.textContent(".pack-number")).toContain("WC-20453");
     expect(await page.evaluate(() => localStorage.getItem("wms-pack-warehouse"))).not.toBe(HAMBURG_WAREHOUSE_ID);
   });
 });

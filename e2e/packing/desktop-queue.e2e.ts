@@ -44,6 +44,6 @@ it("shows the demo orders and opens the order whose number the scanner types", a
   // Nothing focused: the station's scanner capture takes the burst, not a field.
   await desktop.run(`document.activeElement?.blur(); return true;`);
   await typeLikeScanner(number, Math.floor(SCANNER_DEFAULTS.maxInterKeyMs / 3));
-  const heading = await desktop.waitUntil<string>("the order sheet", visibleText(".order-sheet .sheet-number"));
+  const heading = await desktop.waitUntil<string>("the pack view", visibleText(".pack-view .pack-number"));
   expect(heading).toContain(`Auftrag ${number}`);
 });

@@ -1,12 +1,13 @@
-// The packing table: "Packtisch" opens the pack queue, or with `orderId` the order itself.
+// The packing table: "Packtisch" opens the pack queue, or with `orderId` the order itself (packed,
+// or only looked at with `mode` "readonly").
 import type { View } from "../../core/shell/view-contract.js";
-import { mountOrderSheet } from "./order/order-sheet.js";
+import { mountPackView } from "./pack/pack-view.js";
 import { mountStartView } from "./queue/start-view.js";
 import { packmittelView } from "./materials/index.js";
 
 export const VIEWS: Readonly<Record<string, View>> = {
   pack: {
-    mount: (root, ctx) => (ctx.params.orderId ? mountOrderSheet(root, ctx) : mountStartView(root, ctx)),
+    mount: (root, ctx) => (ctx.params.orderId ? mountPackView(root, ctx) : mountStartView(root, ctx)),
   },
   packmittel: packmittelView,
 };

@@ -1,0 +1,420 @@
+// The pack view ("pack" with `orderId`): one order packed line by line with the hand scanner.
+// It opens the order (with the checks against a duplicate shipment), draws the checklist, turns
+// each scan into a tick or a clear answer, counts by hand, and hands the lines to the cards
+// (weight, packing material, finish). Everything it starts ends with the view; everything that
+// belongs to one order ends when the next one opens.
+import { api as defaultApi, type Api } from "../../../core/api/api.js";
+import { beep as defaultBeep, closeImageLightbox, confirmModal, h, hasOpenModal, loading, toast, type BeepKind } from "../../../core/kit/index.js";
+import { createLifetime, type Lifetime, type Release } from "../../../core/kit/lifetime.js";
+import { onStationScan } from "../../../core/scanner/scan-events.js";
+import type { ViewContext } from "../../../core/shell/view-contract.js";
+import { whOrg } from "../../../core/warehouses/warehouse-record.js";
+import { openHoldDialog } from "../holds/index.js";
+import { createPackStock, packStockBanner } from "../stock/index.js";
+import { lastScanText, nextExpectedText, progressText } from "../logic/checklist-texts.js";
+import { lookupProductId, lookupVariantId } from "../logic/code-lookup.js";
+import { applyCount, applySelection, type CountAction } from "../logic/manual-count.js";
+import { isKauflandOrder } from "../logic/marketplace-logo.js";
+import type { OrderRecord } from "../logic/order-record.js";
+import type { PackLine } from "../logic/pack-lines.js";
+import { leaveConfirmation, packKeyAction, PACK_VIEW_TEXTS, skipCountOf } from "../logic/pack-navigation.js";
+import { orderNumberText } from "../logic/pack-preflight.js";
+import { acceptsArticleScan, decideArticleScan, SCAN_TOAST_MS, type MismatchKind, type ScanDecision } from "../logic/pack-scan.js";
+import { isKnownCode } from "../logic/scan-match.js";
+import { createPackScale } from "../weight/index.js";
+import { createHoldsLoader } from "../queue/holds-loader.js";
+import { queueListState } from "../queue/list-state.js";
+import { openNextOrder } from "../queue/next-order.js";
+import { shopMetaFor } from "../queue/shop-scope.js";
+import { checklistLines, type ChecklistLines } from "./checklist-lines.js";
+import { lineImages } from "./line-image.js";
+import { openOrderForPacking } from "./open-order.js";
+import { mountPackCards, type PackCards } from "./pack-cards.js";
+import type { PackCardContext } from "./pack-card.js";
+import { packHeader, shopNameOf, type PackHeader } from "./pack-header.js";
+import { createPackLookups } from "./pack-lookups.js";
+import { orderInfoCard } from "./order-info-card.js";
+import { packingNotesCard, type PackingNotesCard } from "./packing-notes-card.js";
+import { scanInput } from "./scan-input.js";
+
+export interface PackViewDeps {
+  api: Api;
+  now: () => number;
+  beep: (kind: BeepKind) => void;
+  /** After a skip: the next order of the queue (or the start view). */
+  openNext: (ctx: ViewContext) => Promise<void>;
+}
+
+export const DEFAULT_PACK_VIEW_DEPS: PackViewDeps = { api: defaultApi, now: Date.now, beep: defaultBeep, openNext: (ctx) => openNextOrder(ctx) };
+
+/** The answer to a scan whose lookup got no answer: the article could not be checked, it is not wrong. */
+export const uncheckedBanner = (code: string): string => `✗ Artikel „${code}“ konnte nicht geprüft werden (keine Antwort vom Server) — bitte erneut scannen.`;
+export const NO_CARRIER_TEXT = "Kein Versanddienstleister eingerichtet — Label folgt mit der Versand-Anbindung.";
+
+interface Mismatch {
+  kind: MismatchKind;
+  code: string;
+}
+
+/** What belongs to the open order; replaced as a whole when another order opens. */
+interface OpenOrder {
+  life: Lifetime;
+  order: OrderRecord;
+  lines: readonly PackLine[];
+  header: PackHeader;
+  checklist: ChecklistLines;
+  notes: PackingNotesCard;
+  cards: PackCards;
+  listeners: Set<() => void>;
+}
+
+export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackViewDeps = DEFAULT_PACK_VIEW_DEPS): Release {
+  const life = createLifetime();
+  const readOnly = ctx.params.mode === "readonly";
+  const orderId = ctx.params.orderId ?? "";
+  const lookups = createPackLookups(deps.api, life.signal);
+  const holds = createHoldsLoader({ api: deps.api, life, now: deps.now, onLoaded: () => {} });
+  const stock = ctx.warehouseId ? createPackStock({ warehouseId: ctx.warehouseId, lifetime: life }) : null;
+  const images = lineImages(life, deps.api, lookups.images);
+  const scale = createPackScale(life);
+  let view: "opening" | "pack" | "disposed" = "opening";
+  let open: OpenOrder | null = null;
+  let busy = false;
+  let lastScan: string | null = null;
+  let mismatch: Mismatch | null = null;
+  let online = typeof navigator === "undefined" ? true : navigator.onLine !== false;
+  let scanToast: HTMLElement | null = null;
+
+  const progress = h("div", { class: "pack-progress" });
+  const banner = h("div", { class: "pack-banner", role: "alert", hidden: true });
+  const stockBanner = h("div", { class: "pack-stock-slot" });
+  const nextExpected = h("div", { class: "pack-next-expected" });
+  const lastScanLine = h("div", { class: "pack-last-scan", hidden: true });
+  const scan = scanInput(life, {
+    isKnown: (code) => (open ? isKnownCode(open.lines, code, lookupVariantId(lookups.knownCodeVariant(code))) : false),
+    onCode: (code) => void packByCode(code),
+  });
+  scan.setLocked(readOnly);
+
+  root.replaceChildren(h("div", { class: "pack-view" }, loading("Auftrag laden …")));
+  life.add(() => {
+    view = "disposed";
+    closeImageLightbox();
+    scanToast?.remove();
+  });
+
+  function showBanner(text: string | null, tone: "warning" | "error" = "error"): void {
+    banner.hidden = text === null;
+    banner.textContent = text ?? "";
+    banner.dataset.tone = tone;
+  }
+
+  function setMismatch(next: Mismatch | null): void {
+    mismatch = next;
+    open?.header.setMismatch(next?.code ?? null);
+  }
+
+  function drawTexts(lines: readonly PackLine[]): void {
+    progress.textContent = progressText(lines);
+    nextExpected.textContent = nextExpectedText(lines);
+    const last = lastScanText(lastScan);
+    lastScanLine.hidden = last === null;
+    lastScanLine.textContent = last ?? "";
+  }
+
+  function drawStockBanner(): void {
+    if (!open) return;
+    const shown = readOnly ? null : packStockBanner(open.checklist.stockRows());
+    stockBanner.replaceChildren(...(shown ? [shown] : []));
+  }
+
+  /** The one way the lines change: draw what changed, tell the cards. */
+  function setLines(lines: readonly PackLine[]): void {
+    if (!open || lines === open.lines) return;
+    open.lines = lines;
+    open.checklist.show(lines);
+    open.notes.refresh(lines);
+    drawTexts(lines);
+    drawStockBanner();
+    for (const listener of [...open.listeners]) listener();
+  }
+
+  const rowActions = {
+    count(index: number, action: CountAction) {
+      if (open && !readOnly) setLines(applyCount(open.lines, index, action));
+      scan.focus();
+    },
+    select(index: number, selected: boolean) {
+      if (open && !readOnly) setLines(applySelection(open.lines, index, selected));
+      scan.focus();
+    },
+    reduce(index: number, want: number) {
+      if (!open || readOnly) return;
+      setLines(open.lines.map((line, i) => (i === index ? { ...line, want, packed: Math.min(line.packed, want) } : line)));
+    },
+  };
+
+  function answer(decision: ScanDecision, code: string, unchecked: boolean): void {
+    if (decision.kind === "packen") {
+      showBanner(null);
+      setLines(decision.lines);
+      deps.beep("ok");
+      scanToast?.remove();
+      scanToast = toast(decision.toast, { title: "Gepackt", timeout: SCAN_TOAST_MS });
+      return;
+    }
+    if (unchecked && decision.kind === "fremd") {
+      // No answer from the server is no proof of a wrong article: the next scan asks again.
+      showBanner(uncheckedBanner(code), "error");
+      deps.beep("error");
+      return;
+    }
+    setMismatch({ kind: decision.mismatch, code });
+    showBanner(decision.banner, decision.tone);
+    deps.beep(decision.tone === "warning" ? "warn" : "error");
+  }
+
+  /** An article scan: resolved to its variant (kept per code), then ticked or answered. */
+  async function packByCode(raw: string): Promise<void> {
+    const code = raw.trim();
+    const gate = { view, readOnly, busy, labelPending: false, hasLabel: false };
+    if (!open || code === "" || !acceptsArticleScan(gate)) return;
+    const scannedFor = open;
+    lastScan = code;
+    drawTexts(open.lines);
+    const lookup = await lookups.codeVariant(code);
+    // Another order opened, or the view ended, while the code was looked up: the scan is dropped.
+    if (open !== scannedFor || view !== "pack" || busy) return;
+    const variantId = lookupVariantId(lookup);
+    let decision = decideArticleScan(open.lines, code, { variantId });
+    const productId = decision.kind === "packen" ? null : lookupProductId(lookup);
+    if (productId !== null) {
+      const sku = lookup.status === "found" ? String(lookup.variant.sku ?? "") : "";
+      decision = decideArticleScan(open.lines, code, { variantId, productId, sku });
+    }
+    answer(decision, code, lookup.status === "failed");
+  }
+
+  function cardContext(current: () => OpenOrder, orderLife: Lifetime, order: OrderRecord): PackCardContext {
+    return {
+      lifetime: orderLife,
+      order,
+      readOnly,
+      lines: () => current().lines,
+      onLinesChange(listener) {
+        const listeners = current().listeners;
+        listeners.add(listener);
+        orderLife.add(() => void listeners.delete(listener));
+      },
+    };
+  }
+
+  function requestLabel(): void {
+    open?.cards.requestLabel();
+  }
+
+  /** The label itself comes with the carrier connection; until then the packer is told so. */
+  function labelAction(): void {
+    toast(NO_CARRIER_TEXT, { type: "warn", title: "Label" });
+  }
+
+  function back(): void {
+    if (readOnly) {
+      void ctx.navigate(ctx.params.returnRoute || "orders");
+      return;
+    }
+    void leaveAfterConfirm("back", () => ctx.navigate("pack"));
+  }
+
+  async function leaveAfterConfirm(kind: "back" | "skip", leave: () => Promise<unknown>): Promise<void> {
+    if (!open || busy) return;
+    const question = leaveConfirmation(kind, open.lines, false);
+    if (
+      question &&
+      !(await confirmModal(question.title, question.text, { confirmLabel: kind === "back" ? "Abbrechen und zurück" : "Überspringen", danger: true }))
+    )
+      return;
+    if (view !== "pack") return;
+    await leave();
+  }
+
+  function skip(): void {
+    if (!open || readOnly) return;
+    const skipped = open.order;
+    void leaveAfterConfirm("skip", async () => {
+      busy = true;
+      try {
+        // Counted for the queue's flag; best effort, the skip goes on without it.
+        const answer = await deps.api.recordPackSkip(skipped.id, null, { signal: life.signal }).catch(() => null);
+        if (skipCountOf(answer) !== null) holds.state.skips = new Map([...holds.state.skips, [skipped.id, skipCountOf(answer) as number]]);
+      } finally {
+        busy = false;
+      }
+      if (view !== "pack") return;
+      scale.stop();
+      await deps.openNext(ctx);
+    });
+  }
+
+  function hold(order: OrderRecord): void {
+    openHoldDialog({
+      order: { id: order.id, number: orderNumberText(order) },
+      reasons: holds.state.reasons,
+      lifetime: life,
+      onHeld: () => void ctx.navigate("pack"),
+    });
+  }
+
+  function draw(order: OrderRecord, lines: PackLine[], shopNames: ReadonlyMap<string, string>): void {
+    open?.life.release();
+    const orderLife = life.child();
+    const now = deps.now();
+    const header = packHeader(orderLife, order, {
+      readOnly,
+      shopNames,
+      now,
+      actions: {
+        back,
+        reportProblem: () => current.cards.reportProblem(mismatch, () => setMismatch(null)),
+        hold: readOnly || !holds.state.available ? null : () => hold(order),
+        next: readOnly ? null : skip,
+      },
+    });
+    const checklist = checklistLines(
+      orderLife,
+      { images, variantBarcodes: lookups.variantBarcodes, stockInfo: stock ? (variantId) => stock.loadStockInfo(variantId) : null },
+      { readOnly, kaufland: isKauflandOrder(order), actions: rowActions, onStock: drawStockBanner },
+    );
+    const notes = packingNotesCard(orderLife, order, { readVariant: lookups.variantProductId, readHandling: lookups.handling });
+    const info = orderInfoCard(orderLife, order, {
+      readOnly,
+      shop: shopNameOf(order, shopNames),
+      now,
+      onAddressSaved: (saved) => {
+        if (open) open.order = saved;
+        info.replaceWith(orderInfoCard(orderLife, saved, { readOnly, shop: shopNameOf(saved, shopNames), now, onAddressSaved: () => {} }));
+      },
+    });
+    const hosts = {
+      weight: h("div", { class: "pack-weight-host" }),
+      material: h("div", { class: "pack-material-host" }),
+      finish: h("div", { class: "pack-finish-host" }),
+      steps: h("div", { class: "pack-steps-host" }),
+    };
+    const checklistCard = h(
+      "section",
+      { class: "queue-card pack-card pack-checklist" },
+      h("div", { class: "pack-checklist-head" }, h("h3", { class: "pack-card-title" }, "1 Artikel packen"), progress),
+      banner,
+      stockBanner,
+      scan.element,
+      h("div", { class: "pack-scan-facts" }, nextExpected, lastScanLine),
+      checklist.element,
+    );
+    root.replaceChildren(
+      h(
+        "div",
+        { class: ["pack-view", readOnly ? "is-readonly" : null] },
+        header.element,
+        hosts.steps,
+        readOnly ? h("div", { class: "pack-readonly-banner", role: "status" }, PACK_VIEW_TEXTS.readOnlyBanner) : null,
+        h(
+          "div",
+          { class: "pack-columns" },
+          h("div", { class: "pack-main" }, notes.element, checklistCard),
+          h("aside", { class: "pack-side" }, info, hosts.weight, hosts.material),
+        ),
+        hosts.finish,
+      ),
+    );
+    const current: OpenOrder = { life: orderLife, order, lines: [], header, checklist, notes, cards: null as unknown as PackCards, listeners: new Set() };
+    open = current;
+    current.cards = mountPackCards(
+      hosts,
+      cardContext(() => current, orderLife, order),
+      {
+        scale,
+        online: () => online,
+        label: labelAction,
+      },
+    );
+    showBanner(null);
+    setMismatch(null);
+    lastScan = null;
+    view = "pack";
+    setLines(lines);
+    scan.focus();
+  }
+
+  async function start(): Promise<void> {
+    const listRow = queueListState().lastOpenedOrder;
+    const outcome = await openOrderForPacking(orderId, readOnly, {
+      api: deps.api,
+      lookups,
+      holds,
+      lifetime: life,
+      listRow: listRow && listRow.id === orderId ? listRow : null,
+    });
+    if (life.released) return;
+    if (outcome.kind === "left") {
+      if (readOnly) void ctx.navigate(ctx.params.returnRoute || "orders");
+      else void ctx.navigate("pack");
+      return;
+    }
+    const shopNames = new Map([...(await shopMetaFor(deps.api, ctx.warehouse ? whOrg(ctx.warehouse) : ""))].map(([id, meta]) => [id, meta.name]));
+    if (life.released) return;
+    draw(outcome.order, outcome.lines, shopNames);
+    // The station's variant and title per line; never blocks packing, lands in the lines as they are then.
+    const resolved = await lookups.resolveLines(outcome.lines);
+    if (!open || open.order !== outcome.order || life.released) return;
+    setLines(open.lines.map((line, i) => (resolved[i] && resolved[i].li !== outcome.lines[i].li ? { ...line, li: resolved[i].li } : line)));
+  }
+
+  window.addEventListener(
+    "keydown",
+    (event) => {
+      if (!open) return;
+      const target = event.target instanceof Element ? event.target : null;
+      const action = packKeyAction(event.key, {
+        view,
+        modifier: event.ctrlKey || event.metaKey || event.altKey,
+        dialogOpen: hasOpenModal(),
+        focusInControl: target !== null && target.closest("input, textarea, select, button, a") !== null,
+        hasLabel: false,
+        readOnly,
+        canCreateLabel: true,
+        busy,
+        cartContext: false,
+      });
+      if (action === "skip") {
+        event.preventDefault();
+        skip();
+      } else if (action === "label") {
+        event.preventDefault();
+        requestLabel();
+      }
+    },
+    { signal: life.signal },
+  );
+  window.addEventListener(
+    "online",
+    () => {
+      online = true;
+      toast(PACK_VIEW_TEXTS.backOnline);
+      open?.cards.refresh();
+    },
+    { signal: life.signal },
+  );
+  window.addEventListener(
+    "offline",
+    () => {
+      online = false;
+      open?.cards.refresh();
+    },
+    { signal: life.signal },
+  );
+  // Scans while focus is elsewhere (a count button, nothing) come through the station's capture.
+  life.add(onStationScan((code) => void packByCode(code)));
+  void start();
+  return life.release;
+}
