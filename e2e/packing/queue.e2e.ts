@@ -1,7 +1,7 @@
 // The pack queue in Chromium against the devserver, as a packer uses it: every open order loaded
 // over all pages, deadlines told in words, a scanned number opened without asking the server,
 // holds released with a note, rows following events one order at a time, an article scan that
-// narrows the list, and the layout of the start view and the order sheet at the station sizes.
+// narrows the list, and the layout of the start view and the pack view at the station sizes.
 import { describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { ARTICLES } from "../../devserver/data/catalogue/articles.js";
@@ -103,11 +103,11 @@ describe("pack queue", () => {
       .evaluate((element) => element.firstChild!.textContent!);
     const requests = recordOrderRequests(page);
     await scan(page, ` ${number.toLowerCase()} `);
-    await page.waitForSelector(".order-sheet .sheet-number");
-    expect(await page.locator(".sheet-number").innerText()).toContain(`Auftrag ${number}`);
+    await page.waitForSelector(".pack-view .pack-number");
+    expect(await page.locator(".pack-number").innerText()).toContain(`Auftrag ${number}`);
     expect(requests.filter((url) => url.searchParams.has("search"))).toEqual([]);
     // Back to the list: it reopens from the cache without loading it again.
-    await page.click(".sheet-back");
+    await page.click(".pack-back");
     await page.waitForSelector(".queue-rows .queue-row");
     expect(requests.filter((url) => url.searchParams.get("status") === "PENDING")).toEqual([]);
   });
@@ -172,14 +172,14 @@ describe.each([
   { width: 1320, height: 860 },
   { width: 980, height: 640 },
 ])("layout at $width×$height", (size) => {
-  it("keeps the start view with the filter panel and the order sheet inside their boxes", async () => {
+  it("keeps the start view with the filter panel and the pack view inside their boxes", async () => {
     await station.page.setViewportSize(size);
     const page = await openPackTisch(station);
     expect(await layoutProblems(page)).toEqual([]);
     await page.click(".queue-filter-toggle");
     expect(await layoutProblems(page)).toEqual([]);
     await page.locator(".queue-rows .queue-row").first().click();
-    await page.waitForSelector(".order-sheet .sheet-lines-card");
+    await page.waitForSelector(".pack-view .pack-checklist");
     expect(await layoutProblems(page)).toEqual([]);
   });
 });
