@@ -33,29 +33,37 @@ interface OpenOrder {
   lifetime: Lifetime;
   changes: () => number;
   setTare(grams: number | null): void;
+  /** The pack view changed the lines (a set expanded) and tells its cards. */
+  setLines(lines: PackLine[]): void;
 }
 
-let current: OpenOrder | null = null;
+let opened: OpenOrder | null = null;
 
 /** Opens an order in the view: the previous order's card ends, as when the pack view opens the next one. */
 function openOrder({ order = {}, readOnly = false, lines = [], tareG = null, hasLabel = false }: OpenOptions = {}): OpenOrder {
-  current?.lifetime.release();
+  opened?.lifetime.release();
   const lifetime = view.child();
   let tare = tareG;
   let changes = 0;
+  let current = lines;
+  const listeners: Array<() => void> = [];
   const card = mountWeightCard(root, {
     lifetime,
     order: { id: "o-1", ...order } as OrderRecord,
     readOnly,
-    lines: () => lines,
-    onLinesChange: () => {},
+    lines: () => current,
+    onLinesChange: (listener) => void listeners.push(listener),
     scale,
     tareG: () => tare,
     onChange: () => void (changes += 1),
     hasLabel: () => hasLabel,
   });
-  current = { card, lifetime, changes: () => changes, setTare: (grams) => void (tare = grams) };
-  return current;
+  const setLines = (next: PackLine[]) => {
+    current = next;
+    listeners.forEach((listener) => listener());
+  };
+  opened = { card, lifetime, changes: () => changes, setTare: (grams) => void (tare = grams), setLines };
+  return opened;
 }
 
 const field = () => root.querySelector<HTMLInputElement>(".pack-weight-input")!;
@@ -92,7 +100,7 @@ beforeEach(() => {
   configureScale();
   view = createLifetime();
   scale = createPackScale(view, { bridge: host.bridge });
-  current = null;
+  opened = null;
 });
 
 afterEach(async () => {
@@ -185,6 +193,21 @@ describe("the live scale in the weight card", () => {
     expect(order.card.weightG()).toBe(640);
     expect(shown(".pack-weight-source")).toBe("aus Verlauf (3×)");
     expect(root.querySelector(".pack-weight-source")!.classList.contains("is-learned")).toBe(true);
+  });
+
+  it("follows the lines that arrive after opening (a set expanded) until the packer or the scale filled the field", () => {
+    const seeded = (grams: number) => [packLine({ variant_id: VARIANT_A, quantity: 1, grams }, { want: 1 })];
+    const order = openOrder();
+    expect(field().value).toBe("");
+    order.setLines(seeded(850));
+    expect(field().value).toBe("850");
+    expect(shown(".pack-weight-source")).toBe("Vorschlag aus Stammdaten");
+    expect(order.changes()).toBe(1);
+
+    type("700");
+    order.setLines([...seeded(850), packLine({ variant_id: "other", quantity: 1, grams: 100 }, { want: 1 })]);
+    expect(field().value).toBe("700");
+    expect(shown(".pack-weight-source")).toBe("✎ von Hand");
   });
 
   it("drops a frame of a stream that was replaced, and releases the replaced stream by its own id", async () => {
@@ -362,7 +385,7 @@ describe("the stream's life", () => {
     expect(liveText()).toBeNull();
     expect(takeButton().hidden).toBe(true);
     type("500");
-    expect(current!.card.weightG()).toBe(500);
+    expect(opened!.card.weightG()).toBe(500);
   });
 
   it("starts nothing in the browser, where no serial port exists", () => {

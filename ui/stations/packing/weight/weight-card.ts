@@ -45,7 +45,9 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
   const { lifetime, order, readOnly, scale } = options;
   const hasLabel = () => options.hasLabel?.() ?? false;
   const targetG = targetWeightG(order);
-  const suggestion = prefillFor(options.lines(), loadTenantLearning());
+  let suggestion = prefillFor(options.lines(), loadTenantLearning());
+  /** The packer typed or took the scale value: the suggestion no longer follows the lines. */
+  let decided = false;
 
   if (!readOnly) scale.start();
   let state: WeightState = initWeight({ ...suggestion, liveG: scale.lastG() });
@@ -70,7 +72,8 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
   const source = h("span", { class: "pack-weight-source" });
   const badge = h("span", { class: "badge pack-weight-badge" });
   const meta = h("div", { class: "pack-weight-meta" }, source, badge);
-  const live = h("p", { class: "pack-weight-live", role: "status" });
+  // No live region: a scale sends several lines a second.
+  const live = h("p", { class: "pack-weight-live" });
   host.replaceChildren(
     h(
       "section",
@@ -92,6 +95,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
 
   /** Every keystroke applies the manual rule: a weight locks the scale out, an empty field releases it. */
   function typed(): void {
+    decided = true;
     const entry = readTypedWeight(input.value);
     input.setCustomValidity(entry.problem ?? "");
     if (input.hasAttribute("aria-invalid")) markControl(input, controlProblem(input));
@@ -109,6 +113,7 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
 
   function takeFromScale(): void {
     if (hasLabel()) return;
+    decided = true;
     apply(takeScaleValue(state));
   }
 
@@ -161,6 +166,20 @@ export function mountWeightCard(host: HTMLElement, options: WeightCardOptions): 
     else live.removeAttribute("title");
     take.disabled = hasLabel() || !canTakeScaleValue(state);
   }
+
+  // Sets are expanded after opening, which changes the article combination once: the suggestion
+  // follows it until the packer or the scale has filled the field.
+  options.onLinesChange(() => {
+    if (readOnly || decided || state.source === "scale") return;
+    const next = prefillFor(options.lines(), loadTenantLearning());
+    if (next.sig === suggestion.sig) return;
+    suggestion = next;
+    const { valueG, source, learnedCount } = initWeight(next);
+    apply({
+      state: { ...state, valueG, source, learnedCount },
+      changed: valueG !== state.valueG || source !== state.source || learnedCount !== state.learnedCount,
+    });
+  });
 
   scale.listen(lifetime, {
     frame(grams, stable) {
