@@ -226,6 +226,28 @@ describe("pack problem dialog", () => {
     expect(second.headers.get("Idempotency-Key")).not.toBe(first.headers.get("Idempotency-Key"));
   });
 
+  it("closing the dialog while its photos are sent still reports the created issue", async () => {
+    const server = fakeServer();
+    const upload = deferred();
+    const calls = {
+      createIssue: (...args: Parameters<typeof server.api.createIssue>) => server.api.createIssue(...args),
+      uploadIssuePhoto: async (...args: Parameters<typeof server.api.uploadIssuePhoto>) => {
+        await upload.promise;
+        return server.api.uploadIssuePhoto(...args);
+      },
+    };
+    const { onReported } = open({ server, calls });
+    choose(photo("a.jpg", "image/jpeg"));
+    server.reply(created({ issue: { id: "issue-5" } }), attached());
+    button("Melden").click();
+    await vi.waitFor(() => expect(creates(server.sent)).toHaveLength(1));
+    document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));
+    expect(dialog()).toBeNull();
+    upload.resolve();
+    await vi.waitFor(() => expect(onReported).toHaveBeenCalledOnce());
+    expect(toasts()).toEqual([{ type: "ok", text: "Problem gemeldet mit 1 Foto(s)" }]);
+  });
+
   it("Escape closes without sending, and so does the end of the order it belongs to", async () => {
     const { server } = open();
     document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true, cancelable: true }));

@@ -93,10 +93,10 @@ export function openPackProblemDialog({ lifetime: owner, order, mismatch, onRepo
     button.setAttribute("aria-busy", "true");
     try {
       const tally = await filing.file(issue, files, lifetime.signal);
-      if (lifetime.released) return;
+      // The issue exists: said also when the dialog was closed while its photos were sent.
       handle.close();
       toast(reportResultToast(tally), { type: tally.missing > 0 ? "warn" : "ok" });
-      onReported();
+      if (!owner.released) onReported();
     } catch (error) {
       if (lifetime.released) return;
       if (filing.pendingIssue) {
