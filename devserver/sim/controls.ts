@@ -5,6 +5,7 @@ import { publicRoute, type Route } from "../http/router.js";
 import type { RateLimit } from "../http/traffic.js";
 import { objectBody, positiveInteger } from "./control-body.js";
 import { ORDER_SIM_ROUTES } from "./order-controls.js";
+import { PACK_OVERRIDE_SIM_ROUTES } from "../routes/packing/pack-overrides.js";
 
 function errorStatus(value: unknown): number {
   if (typeof value !== "number" || !Number.isInteger(value) || value < 400 || value > 599) {
@@ -15,6 +16,7 @@ function errorStatus(value: unknown): number {
 
 export const SIM_ROUTES: Route[] = [
   ...ORDER_SIM_ROUTES,
+  ...PACK_OVERRIDE_SIM_ROUTES,
 
   publicRoute("POST", "/__sim/reset", ({ state }) => {
     state.reset();
