@@ -7,6 +7,7 @@ import type { Page, Request } from "playwright-core";
 import { ARTICLES } from "../../devserver/data/catalogue/articles.js";
 import { isOrderRecordPackable } from "../../ui/stations/packing/logic/order-shippable.js";
 import { toOrderRecord } from "../../ui/stations/packing/logic/order-record.js";
+import { ROW_BUFFER, ROW_HEIGHT } from "../../ui/stations/packing/logic/queue-window.js";
 import { signIn, useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
 import { openPackTisch, PACKER } from "./pack-station.js";
@@ -143,6 +144,28 @@ describe("pack queue", () => {
     expect(requests.map((url) => url.searchParams.get("ids"))).toContain(target);
     const loaded = (text: string) => Number(/Alle (\d+) Aufträge geladen/.exec(text)![1]);
     expect(loaded(await footer(page))).toBe(loaded(before) - 1);
+  });
+
+  it("keeps the drawn rows on the scroll position through sort and quick filter changes", async () => {
+    const page = await openPackTisch(station);
+    /** Whether the drawn rows cover the list's box from top to bottom (no blank space in view). */
+    const covered = () =>
+      page.evaluate(() => {
+        const box = document.querySelector(".queue-scroll")!.getBoundingClientRect();
+        const rows = [...document.querySelectorAll(".queue-rows .queue-row")].map((row) => row.getBoundingClientRect());
+        return rows.some((row) => row.top <= box.top + 1) && rows.some((row) => row.bottom >= box.bottom - 1);
+      });
+    const scrollTop = () => page.locator(".queue-scroll").evaluate((element) => element.scrollTop);
+    await page.locator(".queue-scroll").evaluate((element, top) => (element.scrollTop = top), 60 * ROW_HEIGHT);
+    // Drawn from the row 60 less the buffer.
+    await page.waitForFunction((top) => document.querySelector<HTMLElement>(".queue-rows")!.style.paddingTop === `${top}px`, (60 - ROW_BUFFER) * ROW_HEIGHT);
+    expect(await covered()).toBe(true);
+    // A sort keeps the place in the list, and draws the rows there at once.
+    await page.selectOption(".queue-sort", "age");
+    expect([await scrollTop(), await covered()]).toEqual([60 * ROW_HEIGHT, true]);
+    // A quick filter starts at the top.
+    await page.click('.queue-segment[data-segment="single"]');
+    expect([await scrollTop(), await covered()]).toEqual([0, true]);
   });
 
   it("narrows the list to the orders of a scanned article and lifts the filter again", async () => {
