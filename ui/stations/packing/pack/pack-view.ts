@@ -161,6 +161,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       deps.beep("ok");
       scanToast?.remove();
       scanToast = toast(decision.toast, { title: "Gepackt", timeout: SCAN_TOAST_MS });
+      if (decision.complete) open?.cards.completeAfterScan();
       return;
     }
     if (unchecked && decision.kind === "fremd") {
