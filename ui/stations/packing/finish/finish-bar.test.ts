@@ -468,6 +468,14 @@ describe("completion after the last scan", () => {
     expect(toasts()).toEqual([NO_REFERENCE_WARNING.title + NO_REFERENCE_WARNING.text]);
   });
 
+  it("offline it halts with the reason instead of trying", () => {
+    learnReference();
+    const view = mount({ inputs: { online: false } });
+    view.bar.completeAfterScan();
+    expect(view.runs).toEqual([]);
+    expect(toasts()).toEqual(["LabelAutomatischer Abschluss angehalten — Verbindung und Versanddaten prüfen."]);
+  });
+
   it("never overrides an open point", () => {
     learnReference();
     const view = mount({ inputs: { weightG: 1300, expectedG: 1000 } });

@@ -22,7 +22,7 @@ import { packReference } from "./pack-reference.js";
 import { progressRing } from "./progress-ring.js";
 import { stepBar } from "./step-bar.js";
 
-export const AUTO_HALTED = "Automatischer Abschluss angehalten — Verbindung und Versanddaten prüfen.";
+const AUTO_HALTED = "Automatischer Abschluss angehalten — Verbindung und Versanddaten prüfen.";
 
 export interface LabelRun {
   /** Started by the "Automatik" window or the last scan: no confirmation, no override. */
