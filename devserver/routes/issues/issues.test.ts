@@ -38,7 +38,11 @@ function bytes(size: number, head: number[] = PNG_HEAD): Uint8Array<ArrayBuffer>
 }
 
 /** Posts a multipart form as the station does; `parts` are the `file` fields. */
-async function upload(issueId: string, parts: { name: string; type: string; data: Uint8Array<ArrayBuffer> }[], init: { body?: BodyInit; contentType?: string } = {}) {
+async function upload(
+  issueId: string,
+  parts: { name: string; type: string; data: Uint8Array<ArrayBuffer> }[],
+  init: { body?: BodyInit; contentType?: string } = {},
+) {
   let body = init.body;
   if (!body) {
     const form = new FormData();
