@@ -22,3 +22,5 @@ echo "== scale reading latency: last byte on the pseudo-terminal to the frame in
 npx tsx e2e/bench/scale-latency.ts
 echo "== weight at the packing table: last byte on the pseudo-terminal to the value in the weight card's field"
 npx tsx e2e/bench/pack-weight.ts
+echo "== pack view, order of 200 lines in Chromium: last key of a scanner burst to the ticked row painted"
+npx tsx e2e/bench/pack-scan.ts

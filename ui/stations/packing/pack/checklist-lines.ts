@@ -1,6 +1,7 @@
 // The rows of the checklist. Only rows whose line changed are rebuilt (a scan changes one line), so
-// a tick is painted at once also on long orders; pictures, EANs and bin hints load once per line
-// and move into the rebuilt row. A set and its components share one framed group.
+// a tick is painted at once also on long orders; pictures, EANs and bin hints load once per line,
+// when its row first comes near the screen, and move into the rebuilt row. A set and its
+// components share one framed group.
 import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { binTagsElement } from "../stock/index.js";
@@ -56,6 +57,34 @@ export function checklistLines(
   let shown: readonly PackLine[] = [];
   let rows: HTMLElement[] = [];
   const aids: LineAids[] = [];
+  /** The lookups of a line's aids, until its row first comes near the screen. */
+  const loaders = new Map<number, () => void>();
+  const nearScreen =
+    typeof IntersectionObserver === "function"
+      ? new IntersectionObserver(
+          (entries) => {
+            for (const entry of entries) {
+              if (!entry.isIntersecting) continue;
+              nearScreen?.unobserve(entry.target);
+              const index = Number((entry.target as HTMLElement).dataset.index);
+              loaders.get(index)?.();
+              loaders.delete(index);
+            }
+          },
+          { rootMargin: "300px 0px" },
+        )
+      : null;
+  life.add(() => nearScreen?.disconnect());
+
+  /** Starts the row's lookups when it comes near the screen (at once where that cannot be told). */
+  function watch(row: HTMLElement, index: number): void {
+    if (!loaders.has(index)) return;
+    if (nearScreen) nearScreen.observe(row);
+    else {
+      loaders.get(index)!();
+      loaders.delete(index);
+    }
+  }
 
   function aidsOf(line: PackLine, index: number, onStock: () => void): LineAids {
     if (aids[index]) return aids[index];
@@ -63,13 +92,22 @@ export function checklistLines(
     const title = productDisplayTitle(line.li);
     const sku = firstNonBlank(line.li.sku);
     const primary = firstNonBlank(line.li.barcode, line.li.ean, line.li.gtin, line.li.variant_barcode);
+    const image = sources.images.slot(packLineImageKeys(line, variantId), title, sku);
     const entry: LineAids = {
-      image: sources.images.slot(packLineImageKeys(line, variantId), title, sku),
+      image: image.element,
       ean: h("span", { class: "pack-line-ean" }, eanLineText(primary, [])),
       bins: h("span", { class: "pack-line-bins" }),
       stock: null,
     };
     aids[index] = entry;
+    loaders.set(index, () => {
+      image.load();
+      loadCodesAndStock(line, variantId, primary, entry, onStock);
+    });
+    return entry;
+  }
+
+  function loadCodesAndStock(line: PackLine, variantId: string | null, primary: string, entry: LineAids, onStock: () => void): void {
     if (variantId) {
       void sources.variantBarcodes(variantId).then(
         life.ifAlive((codes) => {
@@ -88,7 +126,6 @@ export function checklistLines(
         );
       }
     }
-    return entry;
   }
 
   function build(lines: readonly PackLine[], index: number, numbers: (string | null)[], heads: number[]): HTMLElement {
@@ -97,16 +134,23 @@ export function checklistLines(
     const redraw = () => {
       if (!shown[index]) return;
       const next = build(shown, index, rowNumbers(shown), groupHeads(shown));
-      rows[index].replaceWith(next);
-      rows[index] = next;
+      replaceRow(index, next);
     };
-    return lineRow(
+    const row = lineRow(
       line,
       index,
       aidsOf(line, index, redraw),
       { readOnly: options.readOnly, kaufland: options.kaufland, number: numbers[index], actions: options.actions },
       line.isSetParent && isSetGroupDone(components),
     );
+    watch(row, index);
+    return row;
+  }
+
+  function replaceRow(index: number, next: HTMLElement): void {
+    nearScreen?.unobserve(rows[index]);
+    rows[index].replaceWith(next);
+    rows[index] = next;
   }
 
   function drawAll(lines: readonly PackLine[]): void {
@@ -143,11 +187,7 @@ export function checklistLines(
         if (heads[i] >= 0) changed.add(heads[i]);
       });
       shown = lines;
-      for (const i of changed) {
-        const next = build(lines, i, numbers, heads);
-        rows[i].replaceWith(next);
-        rows[i] = next;
-      }
+      for (const i of changed) replaceRow(i, build(lines, i, numbers, heads));
     },
   };
 }

@@ -6,15 +6,22 @@ import type { Api } from "../../../core/api/api.js";
 import { h, openImageLightbox } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { collectVariantImages, imageLoadKind, type VariantImage } from "../../../core/variants/logic/variant-images.js";
+import type { Lane } from "./background-lane.js";
 import { IMAGE_TEXTS, resolvePackLineImageRecord, type ImageKeys, type ImageLookups } from "../logic/pack-images.js";
 
+export interface LineImageSlot {
+  readonly element: HTMLElement;
+  /** Looks the images up and fills the slot (once). */
+  load(): void;
+}
+
 export interface LineImages {
-  /** The slot of a line; it fills itself when the images are known. */
-  slot(keys: ImageKeys, title: string, sku: string): HTMLElement;
+  /** The fixed slot of a line. */
+  slot(keys: ImageKeys, title: string, sku: string): LineImageSlot;
 }
 
 /** Images per line key and blob addresses per server path, both for the view's lifetime. */
-export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups): LineImages {
+export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups, lane: Lane): LineImages {
   const found = new Map<string, Promise<VariantImage[]>>();
   const blobs = new Map<string, Promise<string>>();
 
@@ -23,7 +30,7 @@ export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups): Lin
     let images = found.get(key);
     if (!images) {
       // A failed lookup counts as no image and is kept: the checklist redraws on every scan.
-      images = resolvePackLineImageRecord(keys, lookups).then(collectVariantImages, () => []);
+      images = lane(() => resolvePackLineImageRecord(keys, lookups)).then(collectVariantImages, () => []);
       found.set(key, images);
     }
     return images;
@@ -33,7 +40,7 @@ export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups): Lin
     if (imageLoadKind(src) === "direct") return Promise.resolve(src);
     let url = blobs.get(src);
     if (!url) {
-      url = api.fetchBlob(src, { signal: life.signal }).then((blob) => {
+      url = lane(() => api.fetchBlob(src, { signal: life.signal })).then((blob) => {
         const address = URL.createObjectURL(blob);
         life.add(() => URL.revokeObjectURL(address));
         return address;
@@ -49,7 +56,8 @@ export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups): Lin
   return {
     slot(keys, title, sku) {
       const slot = h("span", { class: "pack-line-image-slot" }, missing());
-      void (async () => {
+      let started = false;
+      const fill = async () => {
         const images = await imagesOf(keys);
         if (images.length === 0 || life.released) return;
         const src = await loadable(images[0].src);
@@ -75,10 +83,16 @@ export function lineImages(life: Lifetime, api: Api, lookups: ImageLookups): Lin
         // A picture that cannot be shown puts the symbol back.
         picture.addEventListener("error", () => slot.replaceChildren(missing()), { once: true, signal: life.signal });
         slot.replaceChildren(button);
-      })().catch(() => {
-        // No picture is no fault: the slot keeps its symbol.
-      });
-      return slot;
+      };
+      return {
+        element: slot,
+        load: () => {
+          if (started) return;
+          started = true;
+          // No picture is no fault: the slot keeps its symbol.
+          fill().catch(() => {});
+        },
+      };
     },
   };
 }

@@ -8,7 +8,7 @@ import { lineResolutionNeed, resolutionCode, withKnownVariantTitle, withResolved
 import type { PackLine } from "../logic/pack-lines.js";
 import type { ComponentVariant, SetExpansionCalls } from "../logic/set-lines.js";
 import type { ImageLookups } from "../logic/pack-images.js";
-import { pickVariantMatch } from "../../../core/variants/logic/variant-match.js";
+import type { Lane } from "./background-lane.js";
 
 export interface PackLookups {
   /** The exact variant of a scanned code; "failed" when no answer could be had (not kept). */
@@ -17,8 +17,8 @@ export interface PackLookups {
   knownCodeVariant(code: string): CodeLookup | undefined;
   /** All barcodes of a variant (at most one request per variant); [] when they cannot be read. */
   variantBarcodes(variantId: string): Promise<string[]>;
-  /** Each line with its station variant and canonical title where its code tells them; never fails. */
-  resolveLines(lines: readonly PackLine[]): Promise<PackLine[]>;
+  /** Each line with its station variant and canonical title where its code tells them (each in `lane`); never fails. */
+  resolveLines(lines: readonly PackLine[], lane: Lane): Promise<PackLine[]>;
   readonly setExpansion: SetExpansionCalls;
   readonly images: ImageLookups;
   /** GET /api/products/{id}/handling (`projections`). */
@@ -94,7 +94,7 @@ export function createPackLookups(api: Api, signal: AbortSignal): PackLookups {
         return [];
       }
     },
-    resolveLines: (lines) => Promise.all(lines.map(resolveLine)),
+    resolveLines: (lines, lane) => Promise.all(lines.map((line) => (lineResolutionNeed(line.li) ? lane(() => resolveLine(line)) : line))),
     setExpansion: {
       productIdOfCode: async (code) => lookupProductId(await codeVariant(code)),
       setItems: (productId) => once(`set:${productId}`, async () => dataOf(await api.productSetItems(productId, options))?.productSetItems ?? null),
@@ -102,7 +102,10 @@ export function createPackLookups(api: Api, signal: AbortSignal): PackLookups {
     },
     images: {
       searchVariants: searchList,
-      exactVariantByCode: async (code) => pickVariantMatch(await searchList(code), code),
+      exactVariantByCode: async (code) => {
+        const found = await codeVariant(code);
+        return found.status === "found" ? found.variant : null;
+      },
       variantProductId,
       productVariants: (productId) => productVariants(productId, "100", "false"),
     },

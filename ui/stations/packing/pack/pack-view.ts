@@ -26,6 +26,7 @@ import { createHoldsLoader } from "../queue/holds-loader.js";
 import { queueListState } from "../queue/list-state.js";
 import { openNextOrder } from "../queue/next-order.js";
 import { shopMetaFor } from "../queue/shop-scope.js";
+import { backgroundLane } from "./background-lane.js";
 import { checklistLines, type ChecklistLines } from "./checklist-lines.js";
 import { lineImages } from "./line-image.js";
 import { openOrderForPacking } from "./open-order.js";
@@ -75,7 +76,8 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
   const lookups = createPackLookups(deps.api, life.signal);
   const holds = createHoldsLoader({ api: deps.api, life, now: deps.now, onLoaded: () => {} });
   const stock = ctx.warehouseId ? createPackStock({ warehouseId: ctx.warehouseId, lifetime: life }) : null;
-  const images = lineImages(life, deps.api, lookups.images);
+  const lane = backgroundLane(life);
+  const images = lineImages(life, deps.api, lookups.images, lane);
   const scale = createPackScale(life);
   let view: "opening" | "pack" | "disposed" = "opening";
   let open: OpenOrder | null = null;
@@ -283,10 +285,17 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     });
     const checklist = checklistLines(
       orderLife,
-      { images, variantBarcodes: lookups.variantBarcodes, stockInfo: stock ? (variantId) => stock.loadStockInfo(variantId) : null },
+      {
+        images,
+        variantBarcodes: (variantId) => lane(() => lookups.variantBarcodes(variantId)),
+        stockInfo: stock ? (variantId) => lane(() => stock.loadStockInfo(variantId)) : null,
+      },
       { readOnly, kaufland: isKauflandOrder(order), actions: rowActions, onStock: drawStockBanner },
     );
-    const notes = packingNotesCard(orderLife, order, { readVariant: lookups.variantProductId, readHandling: lookups.handling });
+    const notes = packingNotesCard(orderLife, order, {
+      readVariant: (variantId) => lane(() => lookups.variantProductId(variantId)),
+      readHandling: (productId, variantId, shopId) => lane(() => lookups.handling(productId, variantId, shopId)),
+    });
     const info = orderInfoCard(orderLife, order, {
       readOnly,
       shop: shopNameOf(order, shopNames),
@@ -366,7 +375,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     if (life.released) return;
     draw(outcome.order, outcome.lines, shopNames);
     // The station's variant and title per line; never blocks packing, lands in the lines as they are then.
-    const resolved = await lookups.resolveLines(outcome.lines);
+    const resolved = await lookups.resolveLines(outcome.lines, lane);
     if (!open || open.order !== outcome.order || life.released) return;
     setLines(open.lines.map((line, i) => (resolved[i] && resolved[i].li !== outcome.lines[i].li ? { ...line, li: resolved[i].li } : line)));
   }

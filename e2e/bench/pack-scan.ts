@@ -1,0 +1,120 @@
+// Scan to visible tick in the pack view, in Chromium against the devserver: an order of 200 lines
+// (each its own article), scanner bursts typed into the scan field, and per scan the time from the
+// last key to the changed row painted (the frame after the change, and a task queued from it).
+// The first scan of a code waits for the server to name its variant; a repeat is answered from the
+// view's own lookup. Prints figures; asserts nothing.
+//   npx tsx e2e/bench/pack-scan.ts [scans]
+import type { Page } from "playwright-core";
+import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
+import { launchChromium, signIn, startAppServer } from "../support/chromium.js";
+
+const LINES = 200;
+const SCANS = Math.min(LINES, Number(process.argv[2] ?? 60));
+/** A hand scanner's gap between the keys of one code. */
+const KEY_GAP_MS = 4;
+
+const server = await startAppServer();
+const browser = await launchChromium();
+const sim = async (path: string, body: unknown) => {
+  const response = await fetch(`${server.url}/__sim/${path}`, { method: "POST", headers: { "Content-Type": "application/json" }, body: JSON.stringify(body) });
+  return (await response.json()).data;
+};
+
+function summary(values: number[]): string {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
+  return `p50 ${at(0.5)} ms, p95 ${at(0.95)} ms, max ${sorted.at(-1)!.toFixed(1)} ms (${sorted.length} scans)`;
+}
+
+interface Timing {
+  /** Last key to the changed row in the DOM. */
+  dom: number;
+  /** Last key to the frame with the change painted. */
+  painted: number;
+}
+
+/** Types one code like the scanner and returns the page's marks for it. */
+async function scanOnce(page: Page, code: string): Promise<Timing> {
+  await page.evaluate(() => ((window as any).__scan.result = null));
+  await page.keyboard.type(code, { delay: KEY_GAP_MS });
+  await page.waitForFunction(() => (window as any).__scan.result !== null, null, { timeout: 10_000 });
+  return page.evaluate(() => (window as any).__scan.result as Timing);
+}
+
+try {
+  // The station stays under the server's limit by itself; the benchmark measures the page, not the limit.
+  await sim("rate-limit", { maxInFlight: 1000, maxStarts: 100_000 });
+  const order = await sim("orders/pack-order", { articles: LINES, qty: 2 });
+  const token = await signIn(server, "packer@demo.quarlon.de");
+  await fetch(`${server.url}/api/auth/switch-tenant`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+    body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
+  });
+  const context = await browser.newContext({ viewport: { width: 1320, height: 860 } });
+  await context.addInitScript(
+    ({ token, warehouseId }) => {
+      sessionStorage.setItem("qn:session-token", token);
+      localStorage.setItem("wms-pack-warehouse", warehouseId);
+    },
+    { token, warehouseId: HAMBURG_WAREHOUSE_ID },
+  );
+  const page = await context.newPage();
+  await page.goto(`${server.url}/#pack`);
+  await page.waitForSelector(".queue-rows .queue-row");
+  const openedAt = Date.now();
+  await page.fill(".scan-input", order.number);
+  await page.press(".scan-input", "Enter");
+  await page.waitForFunction((lines) => document.querySelectorAll(".pack-lines .pack-line").length === lines, LINES, { timeout: 60_000 });
+  console.log(`order ${order.number} with ${LINES} lines (2 pieces each) drawn ${Date.now() - openedAt} ms after the scan of its number`);
+  // The pictures of the first rows are there; the rest of the opening's lookups trickle on in the
+  // background while the packer scans, as at the station.
+  await page.waitForSelector(".pack-line button.pack-line-image img");
+
+  // In the page: the last key of a burst, the first change of the lines after it, the frame after that.
+  await page.evaluate(() => {
+    const marks = ((window as any).__scan = { lastKey: 0, armed: false, result: null as unknown });
+    const field = document.querySelector(".pack-scan-input")!;
+    field.addEventListener("keydown", () => {
+      marks.lastKey = performance.now();
+      marks.armed = true;
+    });
+    new MutationObserver(() => {
+      if (!marks.armed) return;
+      marks.armed = false;
+      const key = marks.lastKey;
+      const dom = performance.now() - key;
+      requestAnimationFrame(() => setTimeout(() => (marks.result = { dom, painted: performance.now() - key })));
+    }).observe(document.querySelector(".pack-lines")!, { subtree: true, childList: true, characterData: true });
+  });
+  await page.focus(".pack-scan-input");
+
+  const codes = Array.from({ length: SCANS }, (_, i) => `PACK-${String(LINES - i).padStart(3, "0")}`);
+  const cold: Timing[] = [];
+  const warm: Timing[] = [];
+  for (const code of codes) cold.push(await scanOnce(page, code));
+  for (const code of codes) warm.push(await scanOnce(page, code));
+  const progress = await page.locator(".pack-progress").innerText();
+  // The same frame wait with nothing changed: what any change costs before it can be seen here.
+  const idle = await page.evaluate(async (rounds) => {
+    const waits: number[] = [];
+    for (let i = 0; i < rounds; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 7 + (i % 11)));
+      const start = performance.now();
+      await new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+      waits.push(performance.now() - start);
+    }
+    return waits;
+  }, SCANS);
+
+  console.log(`scan to painted row, first scan of a code (one variant search at the devserver): ${summary(cold.map((t) => t.painted))}`);
+  console.log(`  of which last key to the changed row: ${summary(cold.map((t) => t.dom))}`);
+  console.log(`scan to painted row, repeated code (lookup kept by the view): ${summary(warm.map((t) => t.painted))}`);
+  console.log(`  of which last key to the changed row: ${summary(warm.map((t) => t.dom))}`);
+  console.log(`next frame with nothing changed (the floor of the method): ${summary(idle)}`);
+  console.log(`goal: within one frame (16 ms); checklist after the run: ${progress}`);
+} finally {
+  await browser.close();
+  await server.close();
+}
