@@ -21,10 +21,13 @@ interface CpuProfile {
 interface TraceEvent {
   name: string;
   ph: string;
+  ts: number;
   dur?: number;
+  /** Thread time (CPU) of the event. */
+  tdur?: number;
   tid: number;
   pid: number;
-  args?: { name?: string; beginData?: { stackTrace?: unknown } };
+  args?: { name?: string; beginData?: { dirtyObjects?: number; totalObjects?: number } };
 }
 
 /** Renderer main-thread phases summed over the step (nested events of the same kind counted once). */
@@ -69,28 +72,38 @@ function cpuSplit(profile: CpuProfile, named: readonly string[]): { self: [strin
   return { self: top.slice(0, 12), inclusive: [...inclusive] };
 }
 
-function phaseSplit(trace: { traceEvents: TraceEvent[] }): Record<string, number> {
+/** Each layout pass of the step: how many layout objects were dirty of how many. */
+function layouts(trace: { traceEvents: TraceEvent[] }): string[] {
+  return trace.traceEvents
+    .filter((event) => event.name === "Layout" && event.ph === "X")
+    .map((event) => `${event.args?.beginData?.dirtyObjects ?? "?"}/${event.args?.beginData?.totalObjects ?? "?"}`);
+}
+
+/** Wall time and thread (CPU) time per phase; the thread time barely moves when other work shares the machine. */
+function phaseSplit(trace: { traceEvents: TraceEvent[] }): Map<string, { wall: number; cpu: number }> {
   const events = trace.traceEvents;
   const main = events.find((event) => event.name === "thread_name" && event.args?.name === "CrRendererMain");
-  const totals: Record<string, number> = {};
-  // Complete events on the main thread, sorted by start: a phase nested in the same phase is skipped.
+  const totals = new Map<string, { wall: number; cpu: number }>();
+  const add = (phase: string, event: TraceEvent) => {
+    const total = totals.get(phase) ?? { wall: 0, cpu: 0 };
+    total.wall += (event.dur ?? 0) / 1000;
+    total.cpu += (event.tdur ?? 0) / 1000;
+    totals.set(phase, total);
+  };
+  // Complete events on the main thread by start time; a phase nested in the same phase counts once.
   const open: { phase: string; end: number }[] = [];
   const timed = events
     .filter((event) => event.ph === "X" && main && event.pid === main.pid && event.tid === main.tid && PHASES[event.name])
-    .sort((a, b) => (a as unknown as { ts: number }).ts - (b as unknown as { ts: number }).ts);
+    .sort((a, b) => a.ts - b.ts);
   for (const event of timed) {
-    const ts = (event as unknown as { ts: number }).ts;
-    while (open.length > 0 && open[open.length - 1].end <= ts) open.pop();
+    while (open.length > 0 && open[open.length - 1].end <= event.ts) open.pop();
     const phase = PHASES[event.name];
-    const end = ts + (event.dur ?? 0);
-    const nestedInSame = open.some((entry) => entry.phase === phase);
-    if (!nestedInSame) {
-      totals[phase] = (totals[phase] ?? 0) + (event.dur ?? 0) / 1000;
-      // Style and layout forced from script are counted in both; subtract them from script.
-      if (phase !== "script" && open.some((entry) => entry.phase === "script"))
-        totals[`${phase} forced by script`] = (totals[`${phase} forced by script`] ?? 0) + (event.dur ?? 0) / 1000;
+    if (!open.some((entry) => entry.phase === phase)) {
+      add(phase, event);
+      // Style and layout that script forces are counted in both.
+      if (phase !== "script" && open.some((entry) => entry.phase === "script")) add(`${phase} forced by script`, event);
     }
-    open.push({ phase, end });
+    open.push({ phase, end: event.ts + (event.dur ?? 0) });
   }
   return totals;
 }
@@ -118,10 +131,9 @@ export async function printProfile(
   await undo();
   await browser.startTracing(page, { categories: TRACE_CATEGORIES });
   await step();
-  const phases = phaseSplit(JSON.parse((await browser.stopTracing()).toString("utf8")));
-  console.log(
-    `    main thread: ${Object.entries(phases)
-      .map(([phase, ms]) => `${phase} ${ms.toFixed(1)}`)
-      .join(", ")} (ms)`,
-  );
+  const trace = JSON.parse((await browser.stopTracing()).toString("utf8")) as { traceEvents: TraceEvent[] };
+  const phases = phaseSplit(trace);
+  const figures = [...phases].map(([phase, { wall, cpu }]) => `${phase} ${wall.toFixed(1)} (${cpu.toFixed(1)})`);
+  figures.push(`layout passes: ${layouts(trace).join(", ")} (dirty/total objects)`);
+  console.log(`    main thread, wall (CPU) ms: ${figures.join(", ")}`);
 }

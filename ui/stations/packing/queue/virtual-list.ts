@@ -30,11 +30,14 @@ export function virtualList<T>(life: Lifetime, drawRow: (entry: T) => HTMLElemen
   let viewport = 0;
   let height = "";
 
+  let drawnRange = { start: 0, end: 0 };
+
   function draw(): void {
     const range = visibleWindow(offset, viewport, entries.length);
     rows.style.paddingTop = `${range.padTop}px`;
     rows.style.paddingBottom = `${range.padBottom}px`;
     rows.replaceChildren(...entries.slice(range.start, range.end).map(drawRow));
+    drawnRange = range;
     drawn = range.end - range.start;
     onDrawn(drawn, offset);
   }
@@ -59,7 +62,9 @@ export function virtualList<T>(life: Lifetime, drawRow: (entry: T) => HTMLElemen
   const boxSize = new ResizeObserver(() => {
     if (element.clientHeight === viewport) return;
     viewport = element.clientHeight;
-    draw();
+    // A few pixels more or less (a control above appeared) mostly leave the same rows in view.
+    const range = visibleWindow(offset, viewport, entries.length);
+    if (range.start !== drawnRange.start || range.end !== drawnRange.end) draw();
   });
   boxSize.observe(element);
   const aboveSize = new ResizeObserver(() => fit());
