@@ -37,6 +37,7 @@ import { createPackLookups } from "./pack-lookups.js";
 import { orderInfoCard } from "./order-info-card.js";
 import { packingNotesCard, type PackingNotesCard } from "./packing-notes-card.js";
 import { scanInput } from "./scan-input.js";
+import "./tenant-state.js";
 
 export interface PackViewDeps {
   api: Api;
