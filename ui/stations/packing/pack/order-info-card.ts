@@ -9,9 +9,8 @@ import { orderExpressSignal } from "../logic/express-meta.js";
 import { isKauflandOrder, marketplaceLogo } from "../logic/marketplace-logo.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { addressLineText, kauflandSkuText, marketplaceBadges, NO_ADDRESS, shippingMethodText } from "../logic/order-info-texts.js";
-import { orderNumberText } from "../logic/pack-preflight.js";
 import { orderSalesChannel } from "../logic/sales-channel.js";
-import { receiverText } from "./pack-header.js";
+import { receiverText, shownOrderNumber } from "./pack-header.js";
 
 function channelLine(order: OrderRecord, shop: string): HTMLElement {
   const channel = orderSalesChannel(order);
@@ -65,7 +64,7 @@ export function orderInfoCard(life: Lifetime, order: OrderRecord, options: Order
       "h3",
       { class: "pack-card-title" },
       "Lieferadresse",
-      h("span", { class: "pack-info-faint" }, `Auftrag ${orderNumberText(order)}`),
+      h("span", { class: "pack-info-faint" }, `Auftrag ${shownOrderNumber(order)}`),
       orderExpressSignal(order) ? h("span", { class: "queue-flag flag-express" }, "⚡ Express") : null,
     ),
     channelLine(order, options.shop),

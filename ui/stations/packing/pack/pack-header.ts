@@ -45,6 +45,11 @@ const STATUS_TEXTS: Record<string, string> = {
 
 const PROBLEM_TITLE = "Problem zu diesem Auftrag melden";
 
+/** The number the packer knows: the order number, else the channel's own (Kaufland has no other), else the id's start. */
+export function shownOrderNumber(order: OrderRecord): string {
+  return firstNonBlank(order.order_number, order.shop_order_id) || orderNumberText(order);
+}
+
 /** The address name, else the customer. */
 export function receiverText(order: OrderRecord): string {
   const named = recipientName(readAddress(order.shipping_address) ?? {});
@@ -74,7 +79,7 @@ export function packHeader(
   options: { readOnly: boolean; shopNames: ReadonlyMap<string, string>; now: number; actions: HeaderActions },
 ): PackHeader {
   const { readOnly, actions } = options;
-  const number = orderNumberText(order);
+  const number = shownOrderNumber(order);
   const logo = marketplaceLogo(order);
   const shop = shopNameOf(order, options.shopNames);
   const deadline = orderVersandBis(order);

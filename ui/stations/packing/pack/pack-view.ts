@@ -18,7 +18,6 @@ import { isKauflandOrder } from "../logic/marketplace-logo.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { PackLine } from "../logic/pack-lines.js";
 import { leaveConfirmation, packKeyAction, PACK_VIEW_TEXTS, skipCountOf } from "../logic/pack-navigation.js";
-import { orderNumberText } from "../logic/pack-preflight.js";
 import { acceptsArticleScan, decideArticleScan, SCAN_TOAST_MS, type MismatchKind, type ScanDecision } from "../logic/pack-scan.js";
 import { isKnownCode } from "../logic/scan-match.js";
 import { createPackScale } from "../weight/index.js";
@@ -32,7 +31,7 @@ import { lineImages } from "./line-image.js";
 import { openOrderForPacking } from "./open-order.js";
 import { mountPackCards, type PackCards } from "./pack-cards.js";
 import type { PackCardContext } from "./pack-card.js";
-import { packHeader, shopNameOf, type PackHeader } from "./pack-header.js";
+import { packHeader, shopNameOf, shownOrderNumber, type PackHeader } from "./pack-header.js";
 import { createPackLookups } from "./pack-lookups.js";
 import { orderInfoCard } from "./order-info-card.js";
 import { packingNotesCard, type PackingNotesCard } from "./packing-notes-card.js";
@@ -262,7 +261,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
 
   function hold(order: OrderRecord): void {
     openHoldDialog({
-      order: { id: order.id, number: orderNumberText(order) },
+      order: { id: order.id, number: shownOrderNumber(order) },
       reasons: holds.state.reasons,
       lifetime: life,
       onHeld: () => void ctx.navigate("pack"),
