@@ -1,5 +1,6 @@
-// The pack queue in the real program under Xvfb with the demo data: the list of open orders, and
-// an order number typed by the keyboard at a hand scanner's speed opening that order.
+// The pack queue in the real program under Xvfb with the demo data: the list of open orders, an
+// order number typed by the keyboard at a hand scanner's speed opening that order, and an article
+// code typed the same way into the pack view ticking its line.
 import { beforeAll, expect, it } from "vitest";
 import type { DevServer } from "../../devserver/server.js";
 import { SCANNER_DEFAULTS } from "../../ui/core/scanner/scanner-options.js";
@@ -27,7 +28,7 @@ async function typeLikeScanner(text: string, gapMs: number): Promise<void> {
   });
 }
 
-it("shows the demo orders and opens the order whose number the scanner types", async () => {
+it("shows the demo orders, opens the order whose number the scanner types, and ticks the line of the scanned article", async () => {
   void server;
   await signInOnCard(desktop);
   await desktop.run(`document.querySelector('.nav-item[data-route="pack"]').click(); return true;`);
@@ -39,11 +40,31 @@ it("shows the demo orders and opens the order whose number the scanner types", a
   expect(footer).toContain("Keine Seiten");
   const rows = await desktop.run<number>(`return document.querySelectorAll(".queue-rows .queue-row").length;`);
   expect(rows).toBeGreaterThan(3);
-  const number = await desktop.run<string>(`return document.querySelectorAll(".queue-rows .queue-number")[3].firstChild.textContent;`);
+  // A number of letters, digits and dashes: the "#" of a Shopify number, typed through WebDriver
+  // under Xvfb, came too late for the burst and the station searched for the rest of the number.
+  const number = await desktop.run<string>(
+    `return [...document.querySelectorAll(".queue-rows .queue-number")].map((cell) => cell.firstChild.textContent).find((text) => /^[A-Za-z0-9-]+$/.test(text));`,
+  );
 
   // Nothing focused: the station's scanner capture takes the burst, not a field.
   await desktop.run(`document.activeElement?.blur(); return true;`);
   await typeLikeScanner(number, Math.floor(SCANNER_DEFAULTS.maxInterKeyMs / 3));
   const heading = await desktop.waitUntil<string>("the pack view", visibleText(".pack-view .pack-number"));
   expect(heading).toContain(`Auftrag ${number}`);
+
+  // The scan field has the focus; the article's EAN comes in as a burst and counts without Enter.
+  const firstLine = `document.querySelector(".pack-line:not(.is-set-header):not(.is-off)")`;
+  await desktop.waitUntil("the focused scan field", `return document.activeElement?.classList.contains("pack-scan-input");`);
+  const ean = await desktop.waitUntil<string>(
+    "the first line's EAN",
+    `return /^EAN (\\d+)/.exec(${firstLine}?.querySelector(".pack-line-ean")?.textContent ?? "")?.[1] ?? null;`,
+  );
+  const before = await desktop.run<string>(`return ${firstLine}.querySelector(".pack-line-qty").textContent;`);
+  expect(before).toMatch(/^0\//);
+  await typeLikeScanner(ean, Math.floor(SCANNER_DEFAULTS.maxInterKeyMs / 3));
+  const after = await desktop.waitUntil<string>(
+    "the ticked line",
+    `const qty = ${firstLine}?.querySelector(".pack-line-qty")?.textContent ?? ""; return qty.startsWith("1/") ? qty : null;`,
+  );
+  expect(after).toBe(before.replace(/^0/, "1"));
 });
