@@ -4,12 +4,11 @@
 // refused at the field, and every row says whether the order can be packed here.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
-import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
-import { signIn, useStationBrowser } from "../support/browser.js";
+import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
+import { demoTenantSession, PACKER } from "./pack-station.js";
 
-const PACKER = "packer@demo.quarlon.de";
 // Changing an order needs an owner or admin; a packer's save is refused by the server.
 const ADMIN = "admin@demo.quarlon.de";
 const SIZES = [
@@ -28,12 +27,7 @@ beforeEach(async () => {
 
 /** A session of `email` in the demo tenant; the station opened next resumes it. */
 async function signInAs(email: string): Promise<void> {
-  token = await signIn(station.server, email);
-  await fetch(`${station.server.url}/api/auth/switch-tenant`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-    body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
-  });
+  token = await demoTenantSession(station.server, email);
 }
 
 type Json = Record<string, unknown>;

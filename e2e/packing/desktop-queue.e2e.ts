@@ -4,7 +4,7 @@
 import { beforeAll, expect, it } from "vitest";
 import type { DevServer } from "../../devserver/server.js";
 import { SCANNER_DEFAULTS } from "../../ui/core/scanner/scanner-options.js";
-import { signInOnCard, useDesktopStation, visibleText } from "../support/desktop-station.js";
+import { signInOnCard, useDesktopStation } from "../support/desktop-station.js";
 import type { DesktopSession } from "../support/webdriver.js";
 
 const station = useDesktopStation();
@@ -40,16 +40,25 @@ it("shows the demo orders, opens the order whose number the scanner types, and t
   expect(footer).toContain("Keine Seiten");
   const rows = await desktop.run<number>(`return document.querySelectorAll(".queue-rows .queue-row").length;`);
   expect(rows).toBeGreaterThan(3);
-  // A number of letters, digits and dashes: the "#" of a Shopify number, typed through WebDriver
-  // under Xvfb, came too late for the burst and the station searched for the rest of the number.
+  // A number of digits and dashes where the list has one: under load, a character that needs Shift
+  // (a Shopify "#", capitals) typed through WebDriver came too late for the burst.
   const number = await desktop.run<string>(
-    `return [...document.querySelectorAll(".queue-rows .queue-number")].map((cell) => cell.firstChild.textContent).find((text) => /^[A-Za-z0-9-]+$/.test(text));`,
+    `const numbers = [...document.querySelectorAll(".queue-rows .queue-number")].map((cell) => cell.firstChild.textContent);
+     return numbers.find((text) => /^[0-9-]+$/.test(text)) ?? numbers.find((text) => /^[A-Za-z0-9-]+$/.test(text));`,
   );
 
   // Nothing focused: the station's scanner capture takes the burst, not a field.
   await desktop.run(`document.activeElement?.blur(); return true;`);
   await typeLikeScanner(number, Math.floor(SCANNER_DEFAULTS.maxInterKeyMs / 3));
-  const heading = await desktop.waitUntil<string>("the pack view", visibleText(".pack-view .pack-number"));
+  // The pack view's heading, or the scan's answer when the order did not open (names the fault).
+  const heading = await desktop.waitUntil<string>(
+    "the pack view",
+    `const heading = document.querySelector(".pack-view .pack-number");
+     if (heading?.offsetParent) return heading.textContent;
+     const toasts = [...document.querySelectorAll(".toast")].map((toast) => toast.textContent).join(" / ");
+     return /Aufträge passen|gefunden/.test(toasts) ? "scan answered: " + toasts : null;`,
+    30_000,
+  );
   expect(heading).toContain(`Auftrag ${number}`);
 
   // The scan field has the focus; the article's EAN comes in as a burst and counts without Enter.

@@ -7,9 +7,9 @@ import type { Page, Request } from "playwright-core";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { AUTO_DELAY_MS } from "../../ui/stations/packing/logic/auto-mode.js";
 import { computeSig, storageKey } from "../../ui/stations/packing/logic/pack-learn.js";
-import { signIn, useStationBrowser } from "../support/browser.js";
+import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
-import { openPackTisch, PACKER } from "./pack-station.js";
+import { demoTenantSession, openPackTisch, PACKER } from "./pack-station.js";
 
 const ORDER_NUMBER = "#1042"; // one line "KS-03" of 180 g
 const CODE = "KS-03";
@@ -28,12 +28,7 @@ type Json = Record<string, any>;
 
 /** Reads the devserver as a packer of the demo tenant (a session of its own, not the page's). */
 async function serverGet(path: string): Promise<Json> {
-  const token = await signIn(station.server, PACKER);
-  await fetch(`${station.server.url}/api/auth/switch-tenant`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-    body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
-  });
+  const token = await demoTenantSession(station.server);
   const response = await fetch(`${station.server.url}${path}`, { headers: { Authorization: `Bearer ${token}` } });
   expect(response.status).toBe(200);
   return (await response.json()).data;

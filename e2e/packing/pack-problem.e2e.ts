@@ -3,10 +3,9 @@
 // holds the issue and the photo's bytes. A lost answer followed by "Melden" again gives one issue.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
-import { signIn, useStationBrowser } from "../support/browser.js";
+import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
-import { openPackTisch, PACKER } from "./pack-station.js";
+import { demoTenantSession, openPackTisch } from "./pack-station.js";
 
 const ORDER_NUMBER = "#1042"; // one line "KS-03"
 const FOREIGN_CODE = "XYZ-FREMD-77";
@@ -28,12 +27,7 @@ type Json = Record<string, any>;
 
 /** Reads the devserver as a packer of the demo tenant (a session of its own, not the page's). */
 async function serverGet(path: string): Promise<{ status: number; data: Json; bytes: Buffer }> {
-  const token = await signIn(station.server, PACKER);
-  await fetch(`${station.server.url}/api/auth/switch-tenant`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-    body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
-  });
+  const token = await demoTenantSession(station.server);
   const response = await fetch(`${station.server.url}${path}`, { headers: { Authorization: `Bearer ${token}` } });
   const bytes = Buffer.from(await response.arrayBuffer());
   const json = response.headers.get("content-type")?.includes("application/json") ? JSON.parse(bytes.toString("utf8")) : {};

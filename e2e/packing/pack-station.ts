@@ -1,6 +1,7 @@
 // Opens the packing table in Chromium as a signed-in packer at a station in Hamburg (or without
 // a station warehouse), the way the browser tests of the packing table start.
 import type { Page } from "playwright-core";
+import type { AppServer } from "../support/chromium.js";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
 import { signIn, storeSessionOnFirstLoad, type StationBrowser } from "../support/browser.js";
@@ -15,15 +16,21 @@ export interface PackTischOptions {
   waitForList?: boolean;
 }
 
-/** Signs in, seeds the session in the page and opens "Packtisch". */
-export async function openPackTisch(station: StationBrowser, options: PackTischOptions = {}): Promise<Page> {
-  const { server, context, page } = station;
-  const token = await signIn(server, options.email ?? PACKER);
+/** A session token of `email` in the demo tenant. */
+export async function demoTenantSession(server: AppServer, email: string = PACKER): Promise<string> {
+  const token = await signIn(server, email);
   await fetch(`${server.url}/api/auth/switch-tenant`, {
     method: "POST",
     headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
     body: JSON.stringify({ tenantId: DEMO_TENANT_ID }),
   });
+  return token;
+}
+
+/** Signs in, seeds the session in the page and opens "Packtisch". */
+export async function openPackTisch(station: StationBrowser, options: PackTischOptions = {}): Promise<Page> {
+  const { server, context, page } = station;
+  const token = await demoTenantSession(server, options.email);
   const warehouseId = options.warehouseId === undefined ? HAMBURG_WAREHOUSE_ID : options.warehouseId;
   await storeSessionOnFirstLoad(context, token, warehouseId);
   await page.goto(`${server.url}/#pack`);

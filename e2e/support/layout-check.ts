@@ -9,8 +9,14 @@ import type { DesktopSession } from "./webdriver.js";
 /** Elements that may scroll sideways on purpose carry this attribute. */
 export const SCROLL_X_ALLOWED = "data-scroll-x";
 
-/** Fonts loaded, then two frames: what resize observers change (fitted selects) is drawn. */
-const SETTLED = "document.fonts.ready.then(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))))";
+/**
+ * Fonts loaded and transitions ended (the sidebar narrows with one after a resize; an endless
+ * animation such as a pulsing dot is not waited for), then two frames: what resize observers
+ * change (fitted selects) is drawn.
+ */
+const SETTLED = `document.fonts.ready
+  .then(() => Promise.all(document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity).map((a) => a.finished.catch(() => {}))))
+  .then(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))))`;
 
 export async function layoutProblems(page: Page): Promise<string[]> {
   await page.evaluate(SETTLED);
