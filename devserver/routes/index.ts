@@ -12,6 +12,11 @@ import { SET_ITEM_ROUTES } from "./catalogue/set-items.js";
 import { VARIANT_ROUTES } from "./catalogue/variants.js";
 import { POSITION_ROUTES } from "./stock/positions.js";
 import { WAREHOUSE_ROUTES } from "./warehouses/warehouses.js";
+import { CARRIER_LABEL_ROUTES } from "./carriers/carrier-labels.js";
+import { CARRIER_INCIDENT_ROUTES } from "./carriers/incidents.js";
+import { MANUAL_LABEL_ROUTES } from "./carriers/manual-labels.js";
+import { SHIPPING_DECIDE_ROUTES } from "./carriers/shipping-decide.js";
+import { DELIVERY_NOTE_ROUTES } from "./orders/delivery-notes.js";
 
 export const API_ROUTES: readonly Route[] = [
   ...AUTH_ROUTES,
@@ -26,4 +31,9 @@ export const API_ROUTES: readonly Route[] = [
   ...HANDLING_ROUTES,
   ...PACKMITTEL_ROUTES,
   ...PACK_OVERRIDE_ROUTES,
+  ...CARRIER_LABEL_ROUTES,
+  ...CARRIER_INCIDENT_ROUTES,
+  ...MANUAL_LABEL_ROUTES,
+  ...SHIPPING_DECIDE_ROUTES,
+  ...DELIVERY_NOTE_ROUTES,
 ];
