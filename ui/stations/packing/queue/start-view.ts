@@ -12,6 +12,7 @@ import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { whOrg } from "../../../core/warehouses/warehouse-record.js";
 import { api as defaultApi } from "../../../core/api/api.js";
 import { openReleaseDialog } from "../holds/index.js";
+import { lastLabelCard } from "../label-output/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
 import { holdReasonLabel } from "../logic/queue-holds.js";
@@ -133,7 +134,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       "div",
       { class: "pack-start" },
       h("div", { class: "pack-main" }, articleSlot, controls.element, h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer)),
-      h("aside", { class: "pack-side" }, scan.element),
+      h("aside", { class: "pack-side" }, scan.element, lastLabelCard(life)),
     ),
   );
   list.fitBelow([articleSlot, controls.element]);
