@@ -126,8 +126,23 @@ describe("POST /__sim/orders/touch", () => {
     expect(after).not.toContain(shipped[0]);
   });
 
+  it("an order cancelled in the shop leaves the open queue with nothing shipped, and its stations hear of it", async () => {
+    const token = await start();
+    const reader = await openStream(server.url, token);
+    readers.push(reader);
+    expect((await reader.next())?.event).toBe("ready");
+    const id = (await pages(token, OPEN_QUEUE)).flat()[0].id;
+    expect((await server.sim("/orders/touch", { ids: [id], cancel: true })).status).toBe(200);
+
+    expect(JSON.parse((await reader.next())!.data)).toMatchObject({ entityId: id, action: "cancelled" });
+    const record = (await server.call(`/api/orders/${id}`, { token })).body.data;
+    expect([record.status, record.fulfillment_status]).toEqual(["CANCELLED", "UNSHIPPED"]);
+    expect((await pages(token, OPEN_QUEUE)).flat().map((row) => row.id)).not.toContain(id);
+  });
+
   it.each([
     ["neither count nor ids", {}, 422],
+    ["ship and cancel at once", { ids: [demoId("order", 1)], ship: true, cancel: true }, 422],
     ["both count and ids", { count: 1, ids: [demoId("order", 1)] }, 422],
     ["ids that are not text", { ids: [1] }, 422],
     ["an unknown id", { ids: [demoId("order", 1), "unbekannt"] }, 404],

@@ -1,5 +1,6 @@
 // Order test controls: synthetic open orders for load tests, and a burst of order changes
-// (each one moves `updated_at` and is announced, as a change at another station would be).
+// (each one moves `updated_at` and is announced, as a change at another station would be), which
+// may also ship or cancel the orders behind the stations' backs.
 import { addSyntheticOrders } from "../data/orders/synthetic-orders.js";
 import { DEMO_TENANT_ID } from "../data/session/tenants.js";
 import { HttpError, ok } from "../http/reply.js";
@@ -42,6 +43,8 @@ export const ORDER_SIM_ROUTES: Route[] = [
     }
     if ((count === undefined) === (ids === undefined)) throw new HttpError(422, "give either count or ids", "INVALID_REQUEST");
     const ship = input.ship === true;
+    const cancel = input.cancel === true;
+    if (ship && cancel) throw new HttpError(422, "give ship or cancel, not both", "INVALID_REQUEST");
     const wanted = ids === undefined ? null : new Set(ids as string[]);
     const open = state.data.orders.filter((order) => order.tenantId === DEMO_TENANT_ID && order.record.status === "PENDING");
     const targets = wanted ? state.data.orders.filter((order) => wanted.has(order.record.id)) : open.slice(0, count);
@@ -51,11 +54,15 @@ export const ORDER_SIM_ROUTES: Route[] = [
         state,
         order,
         (record) => {
-          if (!ship) return;
-          record.status = "COMPLETED";
-          record.fulfillment_status = "SHIPPED";
+          if (ship) {
+            record.status = "COMPLETED";
+            record.fulfillment_status = "SHIPPED";
+          } else if (cancel) {
+            // Cancelled in the shop: nothing left the house.
+            record.status = "CANCELLED";
+          }
         },
-        ship ? "shipped" : "updated",
+        ship ? "shipped" : cancel ? "cancelled" : "updated",
       );
     }
     return ok({ changed: targets.map((order) => order.record.id) });
