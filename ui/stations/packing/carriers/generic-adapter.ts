@@ -1,0 +1,33 @@
+// Carriers without a module of their own book through the server's generic label contract.
+import type { CarrierAdapter } from "./carrier-adapter.js";
+import { bookingOptions, carrierServer, labelWarehouseId, type CarrierServer } from "./carrier-server.js";
+import { requireDestinationA2 } from "./logic/destination.js";
+import { buildGenericBody, type GenericLabelBody } from "./logic/label-bodies.js";
+import { finalizeLabel, normalizeGenericLabel } from "./logic/label-result.js";
+import type { LabelResult, PackContext } from "./logic/carrier-types.js";
+import type { CarrierCall } from "./carrier-adapter.js";
+
+/** Posts a generic-contract body and accepts only an answer that carries a label. */
+export async function bookGenericLabel(
+  server: CarrierServer,
+  code: string,
+  context: PackContext,
+  body: GenericLabelBody,
+  call?: CarrierCall,
+): Promise<LabelResult> {
+  const answer = await server.api.createShippingLabel(context.orderId, { ...body }, bookingOptions(call));
+  return finalizeLabel(normalizeGenericLabel(answer, code));
+}
+
+export function makeGenericAdapter(code: string, server: CarrierServer = carrierServer()): CarrierAdapter {
+  return {
+    code,
+    name: code.toUpperCase(),
+    capabilities: { weight: "optional", dimensions: false, services: false, products: false, returns: false, warehouse: true },
+    async createLabel(context, call) {
+      requireDestinationA2(context.order);
+      const warehouseId = await labelWarehouseId(server, context);
+      return bookGenericLabel(server, code, context, buildGenericBody(code, context, warehouseId), call);
+    },
+  };
+}
