@@ -1,6 +1,7 @@
 // Start-up of the station application: the shell's frame with the station's routes and views,
 // then the session handling takes over (login card or resumed session, tenant and warehouse,
 // logout and tenant switch).
+import { refreshCarrierStatus } from "../core/carriers/index.js";
 import { sse } from "../core/events/index.js";
 import { createShellRealtime } from "../core/events/shell-realtime.js";
 import { hostBridge, isDesktopHost } from "../core/host.js";
@@ -35,6 +36,7 @@ const shell = createShell({
     openWarehouseSwitcher: () => void session.openWarehouseSwitcher(),
     openJournal: () => void openJournalDialog(journalScope(sessionState)),
     checkForUpdates: () => void checkForUpdatesUI({ silent: false }),
+    refreshCarrierStatus: (force) => refreshCarrierStatus(force),
     labelPrinter: () => getStationProfile("label").printer || null,
     realtime: createShellRealtime(),
   },

@@ -7,7 +7,8 @@ export const ISSUE_COUNT_INTERVAL_MS = 60_000;
 export interface IssueCounterDeps {
   loadBoard(): Promise<unknown>;
   setCount(count: number): void;
-  refreshCarrierStatus?(): unknown;
+  /** Forced with a forced count (entering the shell), so another tenant's disruptions never linger. */
+  refreshCarrierStatus?(force: boolean): unknown;
   /** Whether the board is worth loading (its view is registered). */
   boardShown(): boolean;
   now?(): number;
@@ -21,7 +22,7 @@ export function createIssueCounter({ loadBoard, setCount, refreshCarrierStatus, 
     if (!force && lastRun !== null && time - lastRun < ISSUE_COUNT_INTERVAL_MS) return;
     lastRun = time;
     try {
-      Promise.resolve(refreshCarrierStatus?.()).catch(() => {});
+      Promise.resolve(refreshCarrierStatus?.(force)).catch(() => {});
     } catch {
       // ignored: a status refresh never disturbs navigation
     }

@@ -29,7 +29,7 @@ export interface ShellServices {
   openWarehouseSwitcher?(): void;
   openJournal?(): void;
   checkForUpdates?(): void;
-  refreshCarrierStatus?(): unknown;
+  refreshCarrierStatus?(force: boolean): unknown;
   /** The printer of the station's "label" print profile, null when none is set up. */
   labelPrinter?(): string | null;
   /** The event stream with its top-bar indicator. */

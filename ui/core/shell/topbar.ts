@@ -1,5 +1,6 @@
 // The top bar: the view's title and subtitle, the station chip, and the places of the carrier
 // status button, the booking journal and the realtime indicator.
+import { bindCarrierStatusLight } from "../carriers/index.js";
 import { clear, h, iconSvg } from "../kit/index.js";
 import type { Warehouse } from "../warehouses/warehouse-record.js";
 import { stationName } from "../warehouses/warehouse-record.js";
@@ -14,7 +15,7 @@ export interface Topbar {
   setTitle(title: string, subtitle: string): void;
   /** Re-renders the station chip; `printer` null means none is set up. */
   renderStationChip(warehouse: Warehouse | null, printer: string | null): void;
-  /** Hidden until the carrier status offers itself. */
+  /** The carrier status light; hidden until the server offers the carrier status. */
   carrierStatusButton: HTMLButtonElement;
   /** The realtime indicator mounts into this element. */
   realtimeSlot: HTMLElement;
@@ -36,8 +37,9 @@ export function createTopbar(actions: TopbarActions, mobileMenuButton: HTMLEleme
     title: "Systemstatus der Versender",
     "aria-label": "Systemstatus der Versender",
     hidden: true,
-    html: iconSvg("status"),
   });
+  // The shell lives as long as the page, and so does the light's binding.
+  bindCarrierStatusLight(carrierStatusButton);
   const journalButton = h(
     "button",
     {
