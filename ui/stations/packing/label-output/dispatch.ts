@@ -8,7 +8,7 @@ import type { PdfPrintOverrides } from "../../../devices/printing/logic/print-se
 import { getStationProfile } from "../../../devices/printing/print-profile-store.js";
 import { HOST_PRINT_PORTS, printLabelDocument, printReturnDocument, type PrintPorts } from "../../../devices/printing/role-printing.js";
 import type { Shipment } from "../carriers/logic/carrier-types.js";
-import { imageMimeOf } from "./logic/order-label.js";
+import { isImageLabelMime, sniffLabelMime } from "../carriers/logic/label-format.js";
 import { showLabel, type ShowLabelOptions } from "./pdf-modal.js";
 
 export const RAW_SENT_TEXT = "ZPL an Etikettendrucker gesendet";
@@ -83,7 +83,7 @@ async function printShippingLabel(
     return false;
   }
   // An image whose conversion to a PDF page failed cannot go to the silent PDF print.
-  if (route === "file" && imageMimeOf(label!)) {
+  if (route === "file" && isImageLabelMime(sniffLabelMime(label))) {
     visibly(() => toast(IMAGE_LABEL_TEXT, { type: "warn" }));
     showDialog();
     return false;

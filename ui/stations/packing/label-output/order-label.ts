@@ -8,7 +8,8 @@ import { zplToBase64 } from "../../../devices/printing/print.js";
 import type { Shipment } from "../carriers/logic/carrier-types.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { getShippedSession, type ShipmentDetails } from "../logic/shipped-session.js";
-import { chooseExistingOrderLabel, imageMimeOf, isRawZplText, orderLabelRecord } from "./logic/order-label.js";
+import { isImageLabelMime, looksLikeRawZpl } from "../carriers/logic/label-format.js";
+import { chooseExistingOrderLabel, orderLabelRecord } from "./logic/order-label.js";
 
 export interface LabelFromOrderOptions {
   /** The label profile's size, for an image label turned into a PDF page; default the station's. */
@@ -22,12 +23,11 @@ export interface LabelFromOrderOptions {
 export async function labelFromOrder(order: OrderRecord, { size }: LabelFromOrderOptions = {}): Promise<Shipment | null> {
   const record = orderLabelRecord(order);
   if (!record) return null;
-  if (record.zpl && isRawZplText(record.zpl)) return { ...record, zpl: zplToBase64(record.zpl) };
-  const imageMime = record.labelBase64 ? imageMimeOf(record.labelBase64) : null;
-  if (!imageMime) return record;
+  if (record.zpl && looksLikeRawZpl(record.zpl)) return { ...record, zpl: zplToBase64(record.zpl) };
+  if (!record.labelBase64 || !isImageLabelMime(record.labelMime)) return record;
   try {
     const page = labelSizePt(size ?? getStationProfile("label").size);
-    const pdf = await imageBase64ToPdfBase64(record.labelBase64!, imageMime, { pageWidthPt: page.wPt, pageHeightPt: page.hPt });
+    const pdf = await imageBase64ToPdfBase64(record.labelBase64, record.labelMime, { pageWidthPt: page.wPt, pageHeightPt: page.hPt });
     return { ...record, labelBase64: pdf, labelMime: "application/pdf", format: "pdf" };
   } catch {
     return record;

@@ -1,11 +1,11 @@
 // Shows a document (label, delivery note) in a dialog with the operating system's print dialog
 // behind "⎙ Erneut drucken": a PDF in an embedded frame, a picture label as a picture.
-import { base64ToBytes } from "../../../core/base64.js";
 import { h, openModal, toast } from "../../../core/kit/index.js";
 import { createLifetime } from "../../../core/kit/lifetime.js";
 import { tieModal } from "../../../core/kit/modal-lifetime.js";
 import type { Shipment } from "../carriers/logic/carrier-types.js";
-import { imageMimeOf } from "./logic/order-label.js";
+import { isImageLabelMime, sniffLabelMime } from "../carriers/logic/label-format.js";
+import { base64ToBlob } from "../carriers/label-text.js";
 
 /** After the document has loaded: earlier, the print dialog would print an empty frame. */
 export const AUTO_PRINT_DELAY_MS = 250;
@@ -36,14 +36,14 @@ export function showPdfModal({ kind, title, base64, mime, automatic = false, isA
     if (isActive()) toast(`Kein ${kind}-PDF im Response.`, { type: "warn" });
     return;
   }
-  const imageMime = mime === "image/png" || mime === "image/jpeg" ? mime : imageMimeOf(base64);
-  if (imageMime) {
+  const imageMime = isImageLabelMime(mime) ? mime! : sniffLabelMime(base64);
+  if (isImageLabelMime(imageMime)) {
     if (isActive()) showImage(title, `data:${imageMime};base64,${base64.trim()}`, automatic);
     return;
   }
   let url: string;
   try {
-    url = URL.createObjectURL(new Blob([base64ToBytes(base64.trim())], { type: "application/pdf" }));
+    url = URL.createObjectURL(base64ToBlob(base64.trim()));
   } catch {
     if (isActive()) toast(`${kind}-PDF konnte nicht dekodiert werden.`, { type: "error" });
     return;

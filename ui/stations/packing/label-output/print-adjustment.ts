@@ -5,7 +5,7 @@ import { PRINT_SIZES } from "../../../devices/printing/logic/print-profiles.js";
 import type { PdfPrintOverrides } from "../../../devices/printing/logic/print-settings.js";
 import type { Shipment } from "../carriers/logic/carrier-types.js";
 import { dispatchPrint, STATION_OUTPUT, type OutputDeps } from "./dispatch.js";
-import { imageMimeOf } from "./logic/order-label.js";
+import { isImageLabelMime, sniffLabelMime } from "../carriers/logic/label-format.js";
 
 export const NO_ADJUSTMENT_TEXT = "Für dieses Label ist keine PDF-Druckanpassung verfügbar.";
 
@@ -33,7 +33,7 @@ function choice(
 
 export function openPrintAdjustment(shipment: Shipment, { isActive }: { isActive?: () => boolean } = {}, deps: OutputDeps = STATION_OUTPUT): void {
   const label = shipment.labelBase64?.trim();
-  if (!label || imageMimeOf(label)) {
+  if (!label || isImageLabelMime(sniffLabelMime(label))) {
     toast(NO_ADJUSTMENT_TEXT, { type: "warn" });
     return;
   }

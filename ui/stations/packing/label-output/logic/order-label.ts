@@ -2,10 +2,12 @@
 // and the choice among the places a label may still be kept (this session, the station's label
 // store, the order).
 import type { Shipment } from "../../carriers/logic/carrier-types.js";
+import { isImageLabelMime, sniffLabelMime } from "../../carriers/logic/label-format.js";
 import { fieldsOf, readList, type OrderRecord } from "../../logic/order-record.js";
 import { firstNonBlank, parseDateValue, textOf, trimmedText } from "../../logic/order-values.js";
 
-export const ZPL_LABEL_MIME = "application/x-zpl";
+// The label store marks ZPL the same way.
+const ZPL_LABEL_MIME = "application/x-zpl";
 
 /** What `chooseExistingOrderLabel` looks at; every candidate source has these members. */
 export interface LabelCandidate {
@@ -42,25 +44,6 @@ export function latestLabelFulfillment(order: OrderRecord | null | undefined): R
   return latest;
 }
 
-/** ZPL as text rather than Base64: "^" and "~" never occur in Base64. */
-export function isRawZplText(data: string): boolean {
-  return /[\^~]/.test(data);
-}
-
-/** The start of the label data after a "data:" URL prefix and blanks. */
-function base64Start(data: string): string {
-  const comma = data.startsWith("data:") ? data.indexOf(",") : -1;
-  return data.slice(comma + 1).trimStart();
-}
-
-/** The picture type of Base64 label data, or null for anything else (taken as PDF). */
-export function imageMimeOf(data: string): "image/png" | "image/jpeg" | null {
-  const start = base64Start(data);
-  if (start.startsWith("iVBORw")) return "image/png";
-  if (start.startsWith("/9j/")) return "image/jpeg";
-  return null;
-}
-
 /**
  * The label stored with the order's newest labelled shipment as a shipment record, or null. A ZPL
  * label ("zpl2") is kept in `zpl` as stored (text or Base64; the caller hands the printer Base64);
@@ -74,12 +57,6 @@ export function orderLabelRecord(order: OrderRecord | null | undefined): Shipmen
   const trackingNumber = firstNonBlank(fulfillment.tracking_number, fulfillment.trackingNumber) || null;
   const common = { trackingNumber, returnLabelBase64: null, returnTracking: null };
   if (storedFormat.toLowerCase() === "zpl2") return { ...common, labelBase64: null, zpl: data, labelMime: ZPL_LABEL_MIME, format: "zpl" };
-  const imageMime = imageMimeOf(data);
-  return {
-    ...common,
-    labelBase64: data,
-    zpl: null,
-    labelMime: imageMime ?? "application/pdf",
-    format: imageMime ? storedFormat || "pdf" : "pdf",
-  };
+  const labelMime = sniffLabelMime(data);
+  return { ...common, labelBase64: data, zpl: null, labelMime, format: isImageLabelMime(labelMime) ? storedFormat || "pdf" : "pdf" };
 }
