@@ -1,19 +1,25 @@
 // The packing material card of the pack view: the station's materials as tiles (and a select for
 // the keyboard), the parcel dimensions, and what the order's prefill proposed. Choosing a material
 // takes its dimensions; typing dimensions is a measurement of this parcel and drops the material.
+// The chosen carrier sets the dimension rule (DHL Kleinpaket prefills and caps the fields).
 import { choiceTiles, clear, h, type ChoiceTilesElement } from "../../../core/kit/index.js";
 import { resolveCartonDims, type Carton } from "../logic/cartons.js";
+import { DHL_KLEINPAKET_LIMITS_MM } from "../carriers/logic/dhl-products.js";
+import { usesFlatBagDims, type DimsState } from "../carrier-card/logic/parcel-upgrade.js";
 import type { Dims } from "../logic/line-weight.js";
 import { computeSig } from "../logic/pack-learn.js";
 import { learnItems, prefillFor, type Prefill } from "../logic/pack-prefill.js";
 import type { PackCardContext } from "../pack/pack-card.js";
-import { cartonOptionText, cartonTileHint, MATERIAL_CARD_TEXTS, offeredCartons, typedDims } from "./material-choice-logic.js";
+import { cartonOptionText, cartonTileHint, DIMS_LABELS, MATERIAL_CARD_TEXTS, offeredCartons, typedDims, type DimsRule } from "./material-choice-logic.js";
 import { loadStationCartons, loadTenantLearning } from "./station-stores.js";
 
 export interface MaterialCardOptions extends PackCardContext {
   /** After every change of the material or the dimensions. */
   onChange(): void;
 }
+
+/** What the packer did: chose a material, typed a dimension, or left a dimension field. */
+export type MaterialEdit = "carton" | "typed" | "left";
 
 export interface MaterialCard {
   material(): Carton | null;
@@ -23,9 +29,17 @@ export interface MaterialCard {
   dimsMm(): Dims | null;
   /** What opening the order proposed (learned values or master-data seeds), or null when that failed. */
   prefill(): Prefill | null;
+  /** Dimensions, material and whether they were typed: what the bag and Kleinpaket rules read. */
+  dimsState(): DimsState;
+  /** Runs `listener` after each edit of the packer, until the card's lifetime ends. */
+  onEdit(listener: (edit: MaterialEdit) => void): void;
+  /** The chosen carrier's rule for the dimensions; Kleinpaket prefills them when none are known. */
+  setDimsRule(rule: DimsRule): void;
 }
 
 const DIM_LABELS = ["Länge", "Breite", "Höhe"] as const;
+const { maxLengthMm, maxWidthMm, maxHeightMm, prefill: KLEINPAKET_PREFILL } = DHL_KLEINPAKET_LIMITS_MM;
+const KLEINPAKET_MAX_MM = [maxLengthMm, maxWidthMm, maxHeightMm] as const;
 
 export function mountMaterialCard(host: HTMLElement, options: MaterialCardOptions): MaterialCard {
   const { lifetime, readOnly } = options;
@@ -35,10 +49,16 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
   let prefill: Prefill | null = null;
   /** Once the packer chose or typed, a late change of the lines (sets expanded) no longer prefills. */
   let touched = false;
+  let editedByHand = false;
+  let dimsRule: DimsRule = "optional";
+  const editListeners = new Set<(edit: MaterialEdit) => void>();
+  lifetime.add(() => editListeners.clear());
 
   const chosen = () => cartons.find((carton) => carton.id === chosenId) ?? null;
 
   const origin = h("span", { class: "material-origin", hidden: true });
+  const dimsLegend = h("legend", { class: "material-label" }, DIMS_LABELS[dimsRule]);
+  const bagHint = h("p", { class: "material-bag-hint", hidden: true }, MATERIAL_CARD_TEXTS.bagHint);
   const tilesSlot = h("div", { class: "material-tiles-slot" });
   let tiles: ChoiceTilesElement | null = null;
   let tileIds = "";
@@ -60,24 +80,36 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
       "aria-label": `${label} (mm)`,
       lifetime,
       onInput: typeDims,
+      onChange: () => edited("left"),
     }),
   );
 
+  const dimsState = (): DimsState => ({ dimsMm: dims ? { ...dims } : null, carton: chosen(), editedByHand });
+
+  function edited(edit: MaterialEdit): void {
+    for (const listener of [...editListeners]) listener(edit);
+  }
+
   function choose(id: string | null): void {
     touched = true;
+    editedByHand = false;
     chosenId = id;
     const carton = chosen();
     dims = carton ? resolveCartonDims(carton) : null;
     draw();
     options.onChange();
+    edited("carton");
   }
 
   function typeDims(): void {
     touched = true;
+    editedByHand = true;
     chosenId = null;
     dims = typedDims([dimInputs[0].value, dimInputs[1].value, dimInputs[2].value]);
     drawChoice();
+    drawDimsRule();
     options.onChange();
+    edited("typed");
   }
 
   function applyPrefill(next: Prefill | null): void {
@@ -112,12 +144,23 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
     select.value = chosenId ?? "";
   }
 
+  /** Label, caps and bag hint; the caps mark a too large value, which stays so that the upgrade rule sees it. */
+  function drawDimsRule(): void {
+    dimsLegend.textContent = DIMS_LABELS[dimsRule];
+    dimInputs.forEach((input, index) => {
+      if (dimsRule === "kleinpaket") input.max = String(KLEINPAKET_MAX_MM[index]);
+      else input.removeAttribute("max");
+    });
+    bagHint.hidden = !usesFlatBagDims(dimsState());
+  }
+
   function draw(): void {
     drawChoice();
     const shown = dims ? [dims.lengthMm, dims.widthMm, dims.heightMm] : ["", "", ""];
     dimInputs.forEach((input, index) => (input.value = String(shown[index])));
     origin.textContent = prefill?.hint ?? "";
     origin.hidden = !prefill?.hint;
+    drawDimsRule();
   }
 
   function prefillNow(): Prefill | null {
@@ -138,8 +181,9 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
         "div",
         { class: "material-row" },
         h("label", { class: "material-field" }, h("span", { class: "material-label" }, "Packmittel"), select),
-        h("fieldset", { class: "material-field material-dims" }, h("legend", { class: "material-label" }, MATERIAL_CARD_TEXTS.dims), dimInputs),
+        h("fieldset", { class: "material-field material-dims" }, dimsLegend, dimInputs),
       ),
+      bagHint,
     ),
   );
   applyPrefill(prefillNow());
@@ -164,5 +208,17 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
     tareG: () => chosen()?.tareG ?? null,
     dimsMm: () => (dims ? { ...dims } : null),
     prefill: () => prefill,
+    dimsState,
+    onEdit: (listener) => void editListeners.add(listener),
+    setDimsRule(rule) {
+      dimsRule = rule;
+      if (rule === "kleinpaket" && !dims && !readOnly) {
+        dims = { ...KLEINPAKET_PREFILL };
+        draw();
+        options.onChange();
+        return;
+      }
+      drawDimsRule();
+    },
   };
 }

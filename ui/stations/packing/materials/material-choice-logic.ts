@@ -5,7 +5,16 @@ import type { Dims } from "../logic/line-weight.js";
 export const MATERIAL_CARD_TEXTS = Object.freeze({
   title: "Packmittel — setzt die Maße automatisch",
   choose: "— Karton/Packmittel wählen —",
-  dims: "Maße (mm) — optional",
+  bagHint: "Beutel-Flachmaße für die Regalsuche; DHL Kleinpaket nur, wenn der befüllte Beutel max. 35,3×25×8 cm misst.",
+});
+
+/** What the chosen carrier asks of the dimensions: DHL Kleinpaket's limits, required, or optional. */
+export type DimsRule = "kleinpaket" | "required" | "optional";
+
+export const DIMS_LABELS: Readonly<Record<DimsRule, string>> = Object.freeze({
+  kleinpaket: "Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg",
+  required: "Maße (mm) *",
+  optional: "Maße (mm) — optional",
 });
 
 /** The active materials, plus the chosen one even when it was deactivated since. */

@@ -1,0 +1,474 @@
+// Card 2 of the pack view, "Paket & Versandweg": which carrier account, product or tariff and
+// extra services the parcel leaves with. A local default first (DHL at home, Pakajo abroad), then
+// the shipping profile overlays carrier and product until the packer chooses by hand; a carrier
+// that is down is steered around. The fields follow the chosen adapter's capabilities.
+import { errorToast, h, toast } from "../../../core/kit/index.js";
+import type { Lifetime } from "../../../core/kit/lifetime.js";
+import { incidentFor } from "../../../core/carriers/logic/carrier-status.js";
+import { avoidDisrupted } from "../../../core/carriers/logic/carrier-status.js";
+import type { CarrierAdapter } from "../carriers/carrier-adapter.js";
+import type { AddressValidation, CarrierCredential, PackContext } from "../carriers/logic/carrier-types.js";
+import type { Carton } from "../logic/cartons.js";
+import type { Dims } from "../logic/line-weight.js";
+import { readObject, type Address } from "../logic/order-record.js";
+import { trimmedText } from "../logic/order-values.js";
+import { orderShopType } from "../logic/order-shippable.js";
+import type { MaterialCard, MaterialEdit } from "../materials/index.js";
+import type { PackCardContext } from "../pack/pack-card.js";
+import { addressCheck } from "./address-check.js";
+import { appCarrierCardDeps, type CarrierCardDeps } from "./carrier-card-deps.js";
+import { carrierFields, type TariffState } from "./carrier-fields.js";
+import { carrierTiles } from "./carrier-tiles.js";
+import { defaultCarrierCredentialId } from "./logic/carrier-default.js";
+import {
+  DECIDE_UNAVAILABLE_HINT,
+  decideHintText,
+  disruptionHint,
+  readDecision,
+  resolveDecisionSelection,
+  type ShippingDecision,
+} from "./logic/decide-answer.js";
+import { buildDecideBody, withoutDims } from "./logic/decide-body.js";
+import { DHL_KLEINPAKET_CODE } from "../carriers/logic/dhl-products.js";
+import { resolveExtraServiceDefaults, type ExtraServiceState } from "./logic/extra-services.js";
+import {
+  DHL_PAKET_CODE,
+  DHL_WARENPOST_INTERNATIONAL_CODE,
+  isSoftFormat,
+  KLEINPAKET_UPGRADE_TOAST,
+  needsKleinpaketUpgrade,
+  paketReason,
+  showsPaketReason,
+  usesFlatBagDims,
+} from "./logic/parcel-upgrade.js";
+import { chooseTariff, DEFAULT_PAKAJO_PRODUKTCODE, isBookableTariffId, tariffLoadKey } from "./logic/tariffs.js";
+
+export interface CarrierCardOptions extends PackCardContext {
+  warehouseId: string | null;
+  /** The weight field (scale or typed), grams, or null. */
+  weightG(): number | null;
+  material: MaterialCard;
+  /** A label exists for this order: the card stops steering and re-asking. */
+  hasLabel(): boolean;
+  /** After every change of the choice (carrier, product, tariff, category, extra services, reason, address result). */
+  onChange(): void;
+  /** Opens the hold dialog preset for an address problem; absent while holds are not available. */
+  holdForAddress?: (note: string) => void;
+  /** The address editor saved a corrected delivery address. */
+  onAddressSaved?: (address: Address) => void;
+  /** Opens the address editor for the open order; `onSaved` gets the saved address. */
+  editAddress?: (onSaved: (address: Address) => void) => void;
+}
+
+export interface CarrierChoice {
+  credential: CarrierCredential;
+  adapter: CarrierAdapter;
+  service: string | null;
+  extraServices: string[];
+  /** Pakajo only. */
+  produktcode: string | null;
+  /** As the card shows them (material's, typed, or the Kleinpaket prefill). */
+  dimsMm: Dims | null;
+  carton: Carton | null;
+  /** The dimensions are a bag's unchanged flat size. */
+  flatBagDims: boolean;
+  cameFromSoftFormat: boolean;
+  /** Typed text, else the derived reason, while the reason line is shown. */
+  parcelReason: string | null;
+  /** The last carrier address check. */
+  addressResult: AddressValidation | null;
+}
+
+export interface CarrierCard {
+  choice(): CarrierChoice;
+  /** The carrier part of the label gate: for Pakajo a chosen tariff id that is a number > 0. */
+  ready(): boolean;
+  /** Ask the shipping profile once more (right before an automatic label); resolves when applied or failed. */
+  decideOnce(): Promise<void>;
+  /** The weight field changed: the Kleinpaket rule at once, profile and tariffs 500 ms after the last change. */
+  weightChanged(): void;
+}
+
+export const WEIGHT_SETTLE_MS = 500;
+export const CARRIER_DEVICE_KEYS = Object.freeze({ credential: "wms-pack-credential", order: "wms-pack-credential-order" });
+
+const EMPTY_TARIFFS: TariffState = { key: null, options: [], loading: false, error: null };
+
+export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions, deps: CarrierCardDeps = appCarrierCardDeps()): CarrierCard {
+  const { lifetime, readOnly, material } = options;
+  let order = options.order;
+  let accounts: CarrierCredential[] = deps.fallbackAccounts();
+  let credentialId: string | null = null;
+  let service: string | null = null;
+  let produktcode = DEFAULT_PAKAJO_PRODUKTCODE;
+  let extras: ExtraServiceState = { selected: [], initializedFor: null };
+  let tariffs: TariffState = EMPTY_TARIFFS;
+  let overridden = false;
+  let hint: string | null = null;
+  let proposedId: string | null = null;
+  let decideSeq = 0;
+  let typedReason: string | null = null;
+  let cameFromSoftFormat = false;
+  let cancelSettle: (() => void) | null = null;
+
+  const credential = (): CarrierCredential => accounts.find((account) => account.id === credentialId) ?? accounts[0];
+  const adapter = (): CarrierAdapter => deps.adapterFor(credential().carrierCode);
+  const code = () => credential().carrierCode;
+  const frozen = () => readOnly || overridden || options.hasLabel();
+  const destination = () => deps.destinationA2(order);
+
+  const tiles = carrierTiles(lifetime, chooseByHand);
+  const hintLine = h("p", { class: "carrier-hint", hidden: true });
+  const fieldsSlot = h("div", { class: "carrier-fields-slot" });
+  const address = addressCheck(
+    lifetime,
+    {
+      correct: () =>
+        options.editAddress?.((saved) => {
+          order = { ...order, shipping_address: saved };
+          options.onAddressSaved?.(saved);
+          void checkAddress();
+        }),
+      hold: options.holdForAddress ?? null,
+    },
+    options.onChange,
+  );
+  let fieldsLife: Lifetime | null = null;
+
+  function packContext(): PackContext {
+    const weightG = options.weightG();
+    return {
+      orderId: order.id,
+      order,
+      credential: credential(),
+      ...(weightG !== null && weightG > 0 ? { weightG } : {}),
+      dimensions: material.dimsMm(),
+      service,
+      extraServices: extras.selected,
+      produktcode: code() === "pakajo" ? produktcode : null,
+      warehouseId: options.warehouseId,
+      shopType: orderShopType(order) || null,
+    };
+  }
+
+  /** The adapter's product when the chosen one is not offered, its extra service defaults once. */
+  function settleServiceState(): void {
+    const current = adapter();
+    const products = current.capabilities.products && current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }) : null;
+    if (products && products.options.length > 0 && !products.options.some((option) => option.code === service)) service = products.defaultCode;
+    if (current.extraServices) extras = resolveExtraServiceDefaults(extras, current.code, current.extraServices);
+    material.setDimsRule(
+      effectiveProduct() === DHL_KLEINPAKET_CODE && code() === "dhl" ? "kleinpaket" : current.capabilities.dimensions === "required" ? "required" : "optional",
+    );
+  }
+
+  function effectiveProduct(): string | null {
+    if (service) return service;
+    const current = adapter();
+    return current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }).defaultCode : null;
+  }
+
+  function clearServiceState(): void {
+    service = null;
+    tariffs = EMPTY_TARIFFS;
+  }
+
+  function drawTiles(): void {
+    const status = deps.carrierStatus();
+    tiles.draw({
+      accounts,
+      chosenId: credentialId,
+      proposedId,
+      incidentOf: (carrierCode) => (status.available ? incidentFor(status.incidents, carrierCode) : null),
+      disabled: readOnly,
+    });
+    hintLine.hidden = hint === null;
+    hintLine.textContent = hint ? `↪ ${hint}` : "";
+  }
+
+  function drawFields(): void {
+    fieldsLife?.release();
+    fieldsLife = lifetime.child();
+    const current = adapter();
+    const weightG = options.weightG();
+    const withServices = current.capabilities.services && current.getServices;
+    fieldsSlot.replaceChildren(
+      carrierFields(
+        {
+          carrierName: current.name,
+          carrierCode: current.code,
+          service,
+          products: current.capabilities.products && current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }) : null,
+          pakajo: withServices ? { produktcode, weightKnown: weightG !== null && weightG > 0, tariffs } : null,
+          extras: current.extraServices ? { services: current.extraServices, selected: extras.selected } : null,
+          reason: showsPaketReason(code(), service, cameFromSoftFormat) ? { derived: paketReason(weightG, material.dimsState()), typed: typedReason } : null,
+          readOnly,
+        },
+        fieldActions,
+        fieldsLife,
+      ),
+    );
+  }
+
+  /** After any change of the choice: state settled, card redrawn, tariffs loaded, the owner told. */
+  function changed({ recheckAddress = false } = {}): void {
+    settleServiceState();
+    drawTiles();
+    drawFields();
+    void loadTariffs();
+    if (recheckAddress) void checkAddress();
+    options.onChange();
+  }
+
+  /** A carrier that is down gives way to the first one that is not; "degraded" stays chosen. */
+  function steerAroundDisruption(): boolean {
+    const status = deps.carrierStatus();
+    if (!status.available || credentialId === null) return false;
+    const avoided = avoidDisrupted(accounts, credentialId, status.states);
+    if (!avoided.avoided) return false;
+    credentialId = avoided.id;
+    clearServiceState();
+    hint = disruptionHint(avoided.fromCode ?? "", avoided.toCode ?? "");
+    return true;
+  }
+
+  function pickDefaultCarrier(): void {
+    const stored = deps.store.get(CARRIER_DEVICE_KEYS.order) === order.id ? deps.store.get(CARRIER_DEVICE_KEYS.credential) : null;
+    credentialId = defaultCarrierCredentialId(accounts, { destinationA2: destination(), restoredId: stored });
+    overridden = stored !== null && credentialId === stored;
+    clearServiceState();
+    if (!overridden && !options.hasLabel()) steerAroundDisruption();
+  }
+
+  function chooseByHand(id: string): void {
+    if (readOnly || !accounts.some((account) => account.id === id)) return;
+    credentialId = id;
+    deps.store.set(CARRIER_DEVICE_KEYS.credential, id);
+    deps.store.set(CARRIER_DEVICE_KEYS.order, order.id);
+    overridden = true;
+    hint = null;
+    clearServiceState();
+    extras = { selected: [], initializedFor: null };
+    changed({ recheckAddress: true });
+  }
+
+  const fieldActions = {
+    chooseProduct(next: string) {
+      if (isSoftFormat(service) && !isSoftFormat(next)) cameFromSoftFormat = true;
+      service = next;
+      overridden = true;
+      changed();
+    },
+    chooseCategory(next: string) {
+      produktcode = next;
+      clearServiceState();
+      changed();
+    },
+    chooseTariff(id: string) {
+      service = id;
+      changed();
+    },
+    reloadTariffs() {
+      tariffs = { ...tariffs, key: null };
+      void loadTariffs();
+    },
+    toggleExtra(extra: string, on: boolean) {
+      const selected = extras.selected.filter((entry) => entry !== extra);
+      extras = { ...extras, selected: on ? [...selected, extra] : selected };
+      options.onChange();
+    },
+    typeReason(text: string) {
+      typedReason = text.trim() || null;
+      options.onChange();
+    },
+  };
+
+  /** Pakajo's tariffs for the weight, once per load key; an answer for an older key is dropped. */
+  async function loadTariffs(): Promise<void> {
+    const current = adapter();
+    const weightG = options.weightG();
+    if (!current.capabilities.services || !current.getServices || weightG === null || weightG <= 0 || readOnly) return;
+    const shipTo = readObject<Address>(order.shipping_address);
+    const key = tariffLoadKey({
+      weightG,
+      produktcode,
+      credentialId: credential().id,
+      countryCode: trimmedText(shipTo?.country_code),
+      countryName: trimmedText(shipTo?.country),
+    });
+    if (key === tariffs.key) return;
+    tariffs = { key, options: [], loading: true, error: null };
+    drawFields();
+    try {
+      const loaded = await current.getServices(packContext(), { signal: lifetime.signal });
+      if (tariffs.key !== key || lifetime.released) return;
+      tariffs = { key, options: loaded, loading: false, error: null };
+      service = chooseTariff(loaded, service);
+      if (loaded.length === 0) toast("Keine Tarife für diese Sendung gefunden.", { type: "warn", title: "Tarife" });
+    } catch (error) {
+      if (tariffs.key !== key || lifetime.released) return;
+      // The key stays: a lasting error is not retried endlessly; "↻ Tarife neu laden" clears it.
+      tariffs = { key, options: [], loading: false, error: error instanceof Error ? error.message : String(error) };
+      service = null;
+      errorToast(error, "Tarife");
+    }
+    drawFields();
+    options.onChange();
+  }
+
+  function applyShippingDecision(decision: ShippingDecision): void {
+    const selection = resolveDecisionSelection(accounts, decision, { credentialId, service, produktcode });
+    proposedId = selection.proposedId;
+    hint = decideHintText(decision, selection.proposedId !== null);
+    if (!selection.changed) return drawTiles();
+    if (selection.accountChanged) tariffs = EMPTY_TARIFFS;
+    ({ credentialId, service, produktcode } = selection);
+    steerAroundDisruption();
+    changed({ recheckAddress: selection.accountChanged });
+  }
+
+  /** One request of the shipping profile; answers for an older request, another order or after a hand choice are dropped. */
+  async function runShippingDecide(): Promise<void> {
+    if (frozen() || accounts.length === 0) return;
+    const mine = ++decideSeq;
+    const stale = () => mine !== decideSeq || frozen() || lifetime.released;
+    const mandant = await deps.mandantOf(order, lifetime.signal).catch(() => null);
+    if (stale()) return;
+    const body = buildDecideBody({
+      order,
+      land: destination(),
+      weightG: options.weightG(),
+      dimsMm: material.dimsMm(),
+      shopType: orderShopType(order) || null,
+      mandant,
+    });
+    let decision: ShippingDecision;
+    try {
+      decision = readDecision(await deps.decide(body, lifetime.signal));
+    } catch {
+      if (stale()) return;
+      hint = DECIDE_UNAVAILABLE_HINT;
+      return drawTiles();
+    }
+    if (stale()) return;
+    if (decision.ruleId === "r4-fenrik" && usesFlatBagDims(material.dimsState())) {
+      // A bag's flat size is not the filled parcel: the rule is asked again without dimensions.
+      const again = await deps.decide(withoutDims(body), lifetime.signal).then(readDecision, () => null);
+      if (stale()) return;
+      if (again?.ruleId === decision.ruleId) decision = again;
+    }
+    applyShippingDecision(decision);
+  }
+
+  function cancelPendingDecide(): void {
+    cancelSettle?.();
+    cancelSettle = null;
+    decideSeq += 1;
+  }
+
+  /** DHL Kleinpaket with a parcel over its size or weight becomes "DHL Paket". */
+  function maybeUpgradeFromKleinpaket(): void {
+    if (readOnly || options.hasLabel() || !needsKleinpaketUpgrade(code(), service ?? effectiveProduct(), options.weightG(), material.dimsState())) return;
+    cameFromSoftFormat = true;
+    service = DHL_PAKET_CODE;
+    toast(KLEINPAKET_UPGRADE_TOAST, { type: "warn", title: "Versand" });
+    changed();
+  }
+
+  function onMaterialEdit(edit: MaterialEdit): void {
+    if (edit === "typed") return void options.onChange();
+    if (edit === "left") {
+      maybeUpgradeFromKleinpaket();
+      return void runShippingDecide();
+    }
+    const carton = material.dimsState().carton;
+    if (carton?.isEnvelope && destination() !== "DE") {
+      // The bag's product stays: no pending profile answer may replace it.
+      cancelPendingDecide();
+      if (code() === "dhl" && !options.hasLabel()) {
+        service = DHL_WARENPOST_INTERNATIONAL_CODE;
+        changed();
+      }
+      return;
+    }
+    changed();
+    void runShippingDecide();
+  }
+
+  async function checkAddress(): Promise<void> {
+    await address.run(packContext(), adapter());
+  }
+
+  host.replaceChildren(
+    h(
+      "section",
+      { class: "carrier-card", "aria-label": "Paket & Versandweg" },
+      h("header", { class: "carrier-head" }, h("h3", { class: "pack-card-title" }, "2 Paket & Versandweg"), address.element),
+      tiles.element,
+      hintLine,
+      fieldsSlot,
+    ),
+  );
+
+  // Drawn at once with the fallback list so that a choice always exists; the address check and the
+  // profile start once the warehouse's accounts are known.
+  pickDefaultCarrier();
+  changed();
+  material.onEdit(onMaterialEdit);
+  lifetime.add(() => cancelSettle?.());
+
+  deps
+    .loadAccounts(options.warehouseId, lifetime.signal)
+    .catch((error: unknown) => {
+      if (!lifetime.released) errorToast(error, "Carrier-Zugangsdaten");
+      return deps.fallbackAccounts();
+    })
+    .then((loaded) => {
+      if (lifetime.released) return;
+      accounts = loaded;
+      if (!overridden || !accounts.some((account) => account.id === credentialId)) pickDefaultCarrier();
+      changed({ recheckAddress: true });
+      void runShippingDecide();
+    });
+
+  // A status that arrives after drawing steers once more, unless the packer chose or a label exists.
+  lifetime.add(
+    deps.onCarrierStatus(() => {
+      if (!frozen() && steerAroundDisruption()) changed({ recheckAddress: true });
+      else drawTiles();
+    }),
+  );
+  deps.refreshCarrierStatus();
+
+  return {
+    choice() {
+      const dims = material.dimsState();
+      return {
+        credential: credential(),
+        adapter: adapter(),
+        service,
+        extraServices: [...extras.selected],
+        produktcode: code() === "pakajo" ? produktcode : null,
+        dimsMm: material.dimsMm(),
+        carton: dims.carton,
+        flatBagDims: usesFlatBagDims(dims),
+        cameFromSoftFormat,
+        parcelReason: showsPaketReason(code(), service, cameFromSoftFormat) ? (typedReason ?? paketReason(options.weightG(), dims)) : null,
+        addressResult: address.result(),
+      };
+    },
+    ready: () => code() !== "pakajo" || isBookableTariffId(service),
+    decideOnce: () => runShippingDecide(),
+    weightChanged() {
+      if (readOnly) return;
+      maybeUpgradeFromKleinpaket();
+      cancelSettle?.();
+      cancelSettle = lifetime.setTimeout(() => {
+        cancelSettle = null;
+        drawFields();
+        void loadTariffs();
+        void runShippingDecide();
+      }, WEIGHT_SETTLE_MS);
+    },
+  };
+}
