@@ -6,6 +6,7 @@ import type { RateLimit } from "../http/traffic.js";
 import { objectBody, positiveInteger } from "./control-body.js";
 import { ORDER_SIM_ROUTES } from "./order-controls.js";
 import { PACK_OVERRIDE_SIM_ROUTES } from "../routes/packing/pack-overrides.js";
+import { CARRIER_LABEL_SIM_ROUTES } from "../routes/carriers/carrier-labels.js";
 import { MANUAL_LABEL_SIM_ROUTES } from "../routes/carriers/manual-labels.js";
 
 function errorStatus(value: unknown): number {
@@ -18,6 +19,7 @@ function errorStatus(value: unknown): number {
 export const SIM_ROUTES: Route[] = [
   ...ORDER_SIM_ROUTES,
   ...PACK_OVERRIDE_SIM_ROUTES,
+  ...CARRIER_LABEL_SIM_ROUTES,
   ...MANUAL_LABEL_SIM_ROUTES,
 
   publicRoute("POST", "/__sim/reset", ({ state }) => {
