@@ -28,7 +28,6 @@ export const LABEL_TEXTS = Object.freeze({
   autoPrintOff: "Label erstellt — Auto-Print ist aus, es wurde nicht gedruckt. Mit „⎙ Erneut drucken“ drucken.",
   ottoReturnTitle: "Otto-Retoure",
   ottoReturnMissing: "Otto: KEIN Retourenlabel im Response — in Quarlon prüfen (shop_type=„otto“? Retouren-Konfiguration?).",
-  addressCountry: "Lieferland unbekannt — bitte die Adresse korrigieren (Land als Code wie „DE“ oder als Name). Kein Label erstellt.",
   outcomeUnknown:
     "Keine Antwort auf die Label-Buchung — das Label kann beim Carrier bereits existieren. Nichts neu anlegen: „Label erstellen“ erneut drücken wiederholt dieselbe Buchung, kein zweites Label.",
   pendingAutomatic:
@@ -74,3 +73,19 @@ export function parcelReasonNote(reason: string): string {
 export function recoveredText(trackingNumber: string | null): string {
   return `Die Buchung von vorhin hat geklappt: Label am Auftrag gefunden (Tracking ${trackingNumber || "—"}). Kein zweites Label erstellt.`;
 }
+
+export const FINISH_BLOCK_TEXTS = Object.freeze({
+  title: "Abschluss",
+  shipped: "Versendet",
+  noTracking: "Tracking —",
+  reprint: "⎙ Erneut drucken",
+  reprintShipped: "⎙ Versandlabel erneut drucken",
+  reprintTitle: "Nachdruck",
+  adjust: "⚙ Druck anpassen …",
+  deliveryNote: "⎙ Lieferschein",
+  deliveryNoteTitle: "Lieferschein",
+  next: "▸ Nächsten Auftrag verpacken",
+  overview: "▣ Zur Übersicht",
+  backToOrders: "▣ Zurück zu Aufträge",
+  noStoredLabel: "Kein gespeichertes Versandlabel verfügbar.",
+});
