@@ -13,6 +13,7 @@ import { whOrg } from "../../../core/warehouses/warehouse-record.js";
 import { api as defaultApi } from "../../../core/api/api.js";
 import { openReleaseDialog } from "../holds/index.js";
 import { lastLabelCard } from "../label-output/index.js";
+import { manualLabelCard } from "../manual-label/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
 import { holdReasonLabel } from "../logic/queue-holds.js";
@@ -134,7 +135,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       "div",
       { class: "pack-start" },
       h("div", { class: "pack-main" }, articleSlot, controls.element, h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer)),
-      h("aside", { class: "pack-side" }, scan.element, lastLabelCard(life)),
+      h("aside", { class: "pack-side" }, scan.element, lastLabelCard(life), manualLabelCard(life, { warehouseId: ctx.warehouseId })),
     ),
   );
   list.fitBelow([articleSlot, controls.element]);
