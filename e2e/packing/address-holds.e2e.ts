@@ -236,6 +236,8 @@ describe("stock column", () => {
     await openPackTisch();
     await (await rowOf("WC-20453")).click();
     await page.waitForSelector(".warehouse-offer");
+    // The order's lines are drawn before the offer comes: the packer could start at once.
+    expect(await page.locator(".pack-lines .pack-line").count()).toBeGreaterThan(0);
     expect(await page.textContent(".warehouse-offer")).toBe(
       "Auftrag WC-20453: Der Bestand liegt komplett in Außenlager Leipzig. Auf Lager Außenlager Leipzig wechseln und dort packen? " +
         "(DHL-Konto, Absender und Bestandsabzug laufen dann über Außenlager Leipzig.)",

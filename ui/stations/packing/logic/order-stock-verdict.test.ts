@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import { readVariantPosition } from "../../../core/stock/logic/stock-records.js";
-import { lineStockOf, orderSingleCoveringWarehouse, orderStockVerdict, setComponentWants, type LineStock } from "./order-stock-verdict.js";
+import {
+  addCoverageRow,
+  coverageUndecided,
+  lineStockOf,
+  NO_ROWS_YET,
+  orderSingleCoveringWarehouse,
+  orderStockVerdict,
+  setComponentWants,
+  type LineStock,
+} from "./order-stock-verdict.js";
 import { FAILED_STOCK_INFO, stockInfoFromPositions, type StockInfo } from "./stock-info.js";
 
 const row = (warehouseId: string, binCode: string, quantity: number, stockStateCode = "AVAILABLE", extra: object = {}) =>
@@ -113,5 +122,24 @@ describe("orderSingleCoveringWarehouse", () => {
     ["unknown stock here: another warehouse is offered", [{ want: 1, info: info(null, [B(1)]) }], "B"],
   ])("%s → %j", (_case, rows, offered) => {
     expect(orderSingleCoveringWarehouse(rows, "W1")?.whId ?? null).toBe(offered);
+  });
+
+  // Weighing stops at the first row after which no other warehouse covers everything so far.
+  it.each([
+    ["no rows yet", [], true],
+    ["only the station covers the first row", [{ want: 2, info: info(2, [B(1)]) }], false],
+    ["nobody covers the first row", [{ want: 2, info: info(1, []) }], false],
+    ["B covers so far, the station too", [{ want: 2, info: info(2, [B(2)]) }], true],
+    [
+      "B covered the first row, not the second",
+      [
+        { want: 1, info: info(0, [B(1)]) },
+        { want: 1, info: info(0, [C(1)]) },
+      ],
+      false,
+    ],
+  ])("still undecided after %s: %s", (_case, rows, undecided) => {
+    const coverage = rows.reduce((sum, row) => addCoverageRow(sum, row, "W1"), NO_ROWS_YET);
+    expect(coverageUndecided(coverage, "W1")).toBe(undecided);
   });
 });

@@ -51,20 +51,41 @@ export interface CoverageRow {
   info: StockInfo;
 }
 
+/** What the rows weighed so far say about who covers the order; folded one row at a time. */
+export interface Coverage {
+  stationCovers: boolean;
+  /** The warehouses covering every row so far, in the stock order of the first row; null before any row. */
+  candidates: readonly WarehouseStock[] | null;
+}
+
+export const NO_ROWS_YET: Coverage = Object.freeze({ stationCovers: true, candidates: null });
+
+export function addCoverageRow(coverage: Coverage, { want, info }: CoverageRow, stationWarehouseId: string, stationLabel = ""): Coverage {
+  const stock = [...(typeof info.onHand === "number" ? [{ whId: stationWarehouseId, label: stationLabel, onHand: info.onHand }] : []), ...info.elsewhere];
+  const covering = stock.filter((entry) => entry.onHand >= want);
+  return {
+    stationCovers: coverage.stationCovers && typeof info.onHand === "number" && info.onHand >= want,
+    candidates: coverage.candidates === null ? covering : coverage.candidates.filter((candidate) => covering.some((entry) => entry.whId === candidate.whId)),
+  };
+}
+
+/** The warehouse to offer: none while the station covers, else the first other candidate. */
+export function coveringWarehouse(coverage: Coverage, stationWarehouseId: string): WarehouseStock | null {
+  if (coverage.stationCovers) return null;
+  return coverage.candidates?.find((candidate) => candidate.whId !== stationWarehouseId) ?? null;
+}
+
+/** False once no other warehouse covers every row so far: further rows cannot lead to an offer. */
+export function coverageUndecided(coverage: Coverage, stationWarehouseId: string): boolean {
+  return coverage.candidates === null || coverage.candidates.some((candidate) => candidate.whId !== stationWarehouseId);
+}
+
 /**
  * The warehouse to offer when the station cannot cover the whole order but another warehouse can:
  * the first warehouse, in the order of the stock info (station first, then by stock), that covers
  * every row. Null when the station covers it (also with no rows) or nobody does.
  */
 export function orderSingleCoveringWarehouse(rows: readonly CoverageRow[], stationWarehouseId: string, stationLabel = ""): WarehouseStock | null {
-  let candidates: WarehouseStock[] | null = null;
-  let stationCovers = true;
-  for (const { want, info } of rows) {
-    const stock = [...(typeof info.onHand === "number" ? [{ whId: stationWarehouseId, label: stationLabel, onHand: info.onHand }] : []), ...info.elsewhere];
-    if (typeof info.onHand !== "number" || info.onHand < want) stationCovers = false;
-    const covering = stock.filter((entry) => entry.onHand >= want);
-    candidates = candidates === null ? covering : candidates.filter((candidate) => covering.some((entry) => entry.whId === candidate.whId));
-  }
-  if (stationCovers) return null;
-  return candidates?.find((candidate) => candidate.whId !== stationWarehouseId) ?? null;
+  const coverage = rows.reduce((sum, row) => addCoverageRow(sum, row, stationWarehouseId, stationLabel), NO_ROWS_YET);
+  return coveringWarehouse(coverage, stationWarehouseId);
 }

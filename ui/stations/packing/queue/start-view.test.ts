@@ -10,6 +10,7 @@ import type { ViewContext } from "../../../core/shell/view-contract.js";
 import type { ConnectionState } from "../../../core/events/event-types.js";
 import { createApiOrderLoader } from "../../../core/net/order-loader.js";
 import { ROW_BUFFER } from "../logic/queue-window.js";
+import { WAREHOUSE_OFFER_PARAM } from "../stock/index.js";
 import { queueListState, resetQueueListState } from "./list-state.js";
 import { openOrder, queueServer } from "./queue.fixture.js";
 import { NO_STOCK } from "./queue-stock.js";
@@ -118,7 +119,8 @@ describe("start view", () => {
     dispatchStationScan("#1007");
     await settle(10);
     expect(server.sent.slice(before)).toEqual([]);
-    expect(navigations).toEqual([{ route: "pack", params: { orderId: "order-00007" } }]);
+    // The pack view is asked for the warehouse offer: the list no longer waits for it.
+    expect(navigations).toEqual([{ route: "pack", params: { orderId: "order-00007", [WAREHOUSE_OFFER_PARAM]: "1" } }]);
     expect(queueListState().lastOpenedId).toBe("order-00007");
   });
 

@@ -12,6 +12,7 @@ import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { whOrg } from "../../../core/warehouses/warehouse-record.js";
 import { api as defaultApi } from "../../../core/api/api.js";
 import { openReleaseDialog } from "../holds/index.js";
+import { WAREHOUSE_OFFER_PARAM } from "../stock/index.js";
 import { lastLabelCard } from "../label-output/index.js";
 import { manualLabelCard } from "../manual-label/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
@@ -283,8 +284,8 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   }
 
   /**
-   * Opens an order: a held one shows the release dialog; for any other the stock service may first
-   * offer the warehouse that holds all of it, then the order sheet opens.
+   * Opens an order: a held one shows the release dialog, any other the order sheet, which then
+   * offers the warehouse that holds all of it (the offer would wait for one lookup per line).
    */
   async function openOrder(orderId: string, number: string, record?: OrderRecord): Promise<void> {
     const hold = holds.state.holds.get(orderId);
@@ -299,13 +300,11 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
       return;
     }
     const order = record ?? ordersById.get(orderId) ?? state.loaded?.orders.find((entry) => entry.id === orderId) ?? null;
-    if (order && (await stock.offerWarehouseSwitch(order, number)) !== "open") return;
-    if (life.released) return;
     state.scrollTop = list.scrollTop();
     state.returning = true;
     state.lastOpenedId = orderId;
     state.lastOpenedOrder = order;
-    await ctx.navigate("pack", { params: { orderId } });
+    await ctx.navigate("pack", { params: { orderId, [WAREHOUSE_OFFER_PARAM]: "1" } });
   }
 
   /** A scanned or typed code: a loaded order number, an order the server finds, or an article. */

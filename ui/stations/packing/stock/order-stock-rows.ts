@@ -4,8 +4,18 @@ import { lookupProductId, lookupVariantId } from "../logic/code-lookup.js";
 import { isWmsVariantId } from "../logic/line-codes.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { orderStockLines, type OrderStockLine } from "../logic/order-stock-lines.js";
-import { lineStockOf, orderStockVerdict, setComponentWants, type CoverageRow, type OrderStockVerdict } from "../logic/order-stock-verdict.js";
-import type { StockInfo } from "../logic/stock-info.js";
+import {
+  addCoverageRow,
+  coverageUndecided,
+  coveringWarehouse,
+  lineStockOf,
+  NO_ROWS_YET,
+  orderStockVerdict,
+  setComponentWants,
+  type CoverageRow,
+  type OrderStockVerdict,
+} from "../logic/order-stock-verdict.js";
+import type { StockInfo, WarehouseStock } from "../logic/stock-info.js";
 import type { StockLookups } from "./stock-lookups.js";
 
 export interface OrderStockRow {
@@ -40,6 +50,20 @@ export function verdictOfRows(rows: readonly OrderStockRow[]): OrderStockVerdict
 }
 
 /** The rows the warehouse offer weighs: those with a variant and a wanted quantity. */
-export function coverageRows(rows: readonly OrderStockRow[]): CoverageRow[] {
+function coverageRows(rows: readonly OrderStockRow[]): CoverageRow[] {
   return rows.flatMap(({ want, variantId, info }) => (variantId && info && want > 0 ? [{ want, info }] : []));
+}
+
+/**
+ * The other warehouse that holds the whole order, if any. The lines are weighed one after the
+ * other and the weighing stops as soon as no other warehouse can cover them all: on a long order
+ * that the station covers, one or two lookups decide instead of one per line.
+ */
+export async function offeredWarehouse(order: OrderRecord, lookups: StockLookups, stationId: string, stationLabel: string): Promise<WarehouseStock | null> {
+  let coverage = NO_ROWS_YET;
+  for (const line of orderStockLines(order)) {
+    for (const row of coverageRows(await rowsOfLine(line, lookups))) coverage = addCoverageRow(coverage, row, stationId, stationLabel);
+    if (!coverageUndecided(coverage, stationId)) return null;
+  }
+  return coveringWarehouse(coverage, stationId);
 }

@@ -290,6 +290,40 @@ describe("warehouse offer", () => {
     expect(document.querySelector(".modal")).toBeNull();
   });
 
+  it("weighs a long order line by line and stops once no other warehouse can cover it", async () => {
+    const fake = fakeServer();
+    const stock = stockFor(fake, { switchWarehouseAndOpen: vi.fn() });
+    // V1 lies only here: after the first line no other warehouse can hold the whole order.
+    const long = order("o9", line(V1, 1), ...Array.from({ length: 30 }, () => line(V3, 1)), line(V2, 1));
+    expect(await stock.offerWarehouseSwitch(long, "#o9")).toBe("open");
+    expect(fake.calls.variantPositions.mock.calls.map(([variantId]) => variantId)).toEqual([V1]);
+  });
+
+  it("asks nothing once the order was touched while the stock was looked up", async () => {
+    let untouched = true;
+    const fake = fakeServer();
+    fake.hold();
+    const stock = stockFor(fake, { switchWarehouseAndOpen: vi.fn() });
+    const answer = stock.offerWarehouseSwitch(order("o3", line(V3, 2)), "#o3", { wanted: () => untouched });
+    await vi.waitFor(() => expect(fake.inFlight()).toBe(1));
+    untouched = false;
+    fake.release();
+    expect(await answer).toBe("superseded");
+    expect(document.querySelector(".modal")).toBeNull();
+  });
+
+  it("starts its lookups through the schedule it was given", async () => {
+    const fake = fakeServer();
+    const waiting: Array<() => void> = [];
+    const schedule = <T>(task: () => Promise<T>) => new Promise<void>((start) => waiting.push(start)).then(task);
+    const stock = stockFor(fake, { schedule });
+    const info = stock.loadStockInfo(V1);
+    await settle();
+    expect([waiting.length, fake.calls.variantPositions.mock.calls.length]).toEqual([1, 0]);
+    waiting[0]();
+    expect((await info).onHand).toBe(5);
+  });
+
   it("an offer overtaken by opening another order is dropped", async () => {
     const stock = stockFor(fakeServer(), { switchWarehouseAndOpen: vi.fn() });
     const first = stock.offerWarehouseSwitch(order("o3", line(V3, 1)), "#o3");

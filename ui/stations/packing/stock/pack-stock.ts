@@ -7,14 +7,14 @@ import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import type { OrderRecord } from "../logic/order-record.js";
-import { orderSingleCoveringWarehouse, type OrderStockVerdict } from "../logic/order-stock-verdict.js";
+import type { OrderStockVerdict } from "../logic/order-stock-verdict.js";
 import type { StockVerdictLevel } from "../logic/queue-fact.js";
 import type { StockInfo } from "../logic/stock-info.js";
 import { createLookupQueue } from "./lookup-queue.js";
-import { coverageRows, orderStockRows, verdictOfRows } from "./order-stock-rows.js";
+import { offeredWarehouse, orderStockRows, verdictOfRows } from "./order-stock-rows.js";
 import { drawStockCell } from "./stock-cell.js";
 import { createStockLookups } from "./stock-lookups.js";
-import { defaultStockServer, type StockServer } from "./stock-server.js";
+import { defaultStockServer, scheduledServer, type Schedule, type StockServer } from "./stock-server.js";
 import { askWarehouseSwitch } from "./warehouse-offer.js";
 
 export interface PackStockOptions {
@@ -25,6 +25,8 @@ export interface PackStockOptions {
   lifetime: Lifetime;
   switchWarehouseAndOpen?: ViewContext["switchWarehouseAndOpen"];
   server?: StockServer;
+  /** Where the server calls wait for their turn (the pack view's background lane); default: at once. */
+  schedule?: Schedule;
 }
 
 /** How opening an order goes on after the offer. */
@@ -48,8 +50,11 @@ export interface PackStock {
   /** The "Bestand" cell of a row; it fills itself once the verdict is known, while it is on screen. */
   stockCell(order: OrderRecord, options?: { showRouteBin?: boolean }): HTMLElement;
   loadStockInfo(variantId: string): Promise<StockInfo>;
-  /** Before opening an order from the list: offers the warehouse that holds all of it. */
-  offerWarehouseSwitch(order: OrderRecord, orderNumber: string): Promise<OfferOutcome>;
+  /**
+   * On opening an order from the list: offers the warehouse that holds all of it. The dialog is
+   * shown only while `wanted` holds when the answer is known (else "superseded").
+   */
+  offerWarehouseSwitch(order: OrderRecord, orderNumber: string, options?: { wanted?: () => boolean }): Promise<OfferOutcome>;
 }
 
 const UNKNOWN: OrderStockVerdict = Object.freeze({ level: "unknown", otherWarehouses: [], routeBin: null });
@@ -60,8 +65,9 @@ export function createPackStock({
   lifetime,
   switchWarehouseAndOpen,
   server = defaultStockServer,
+  schedule,
 }: PackStockOptions): PackStock {
-  const lookups = createStockLookups(server, warehouseId, lifetime.signal);
+  const lookups = createStockLookups(schedule ? scheduledServer(server, schedule) : server, warehouseId, lifetime.signal);
   const queue = createLookupQueue(lifetime);
   const verdicts = new Map<string, OrderStockVerdict>();
   const pending = new Map<string, { key: string; promise: Promise<OrderStockVerdict> }>();
@@ -148,14 +154,14 @@ export function createPackStock({
 
     loadStockInfo: (variantId) => lookups.stockInfo(variantId),
 
-    async offerWarehouseSwitch(order, orderNumber) {
+    async offerWarehouseSwitch(order, orderNumber, { wanted = () => true } = {}) {
       const offer = ++offers;
       const current = () => offer === offers && !lifetime.released;
       if (!warehouseId || !switchWarehouseAndOpen) return "open";
-      const rows = await orderStockRows(order, lookups).then(coverageRows, () => []);
+      const target = await offeredWarehouse(order, lookups, warehouseId, warehouseLabel).catch(() => null);
       if (!current()) return "superseded";
-      const target = orderSingleCoveringWarehouse(rows, warehouseId, warehouseLabel);
       if (!target) return "open";
+      if (!wanted()) return "superseded";
       const answer = await askWarehouseSwitch(orderNumber, target, lifetime);
       if (!current()) return "superseded";
       if (answer !== "switch") return answer === "here" ? "open" : "cancelled";

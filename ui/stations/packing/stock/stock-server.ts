@@ -19,3 +19,19 @@ export interface StockServer {
 }
 
 export const defaultStockServer: StockServer = { calls: api, warehouses: () => loadWarehouses() };
+
+/** Runs a server call when its turn comes (the pack view's background lane). */
+export type Schedule = <T>(task: () => Promise<T>) => Promise<T>;
+
+/** The same server with every stock call started through `schedule`. */
+export function scheduledServer({ calls, warehouses }: StockServer, schedule: Schedule): StockServer {
+  return {
+    warehouses,
+    calls: {
+      variantPositions: (...args) => schedule(() => calls.variantPositions(...args)),
+      productSetItems: (...args) => schedule(() => calls.productSetItems(...args)),
+      variants: (...args) => schedule(() => calls.variants(...args)),
+      variantBarcodes: (...args) => schedule(() => calls.variantBarcodes(...args)),
+    },
+  };
+}

@@ -7,6 +7,9 @@ import type { WarehouseStock } from "../logic/stock-info.js";
 
 export type OfferAnswer = "switch" | "here" | "cancel";
 
+/** The navigation parameter that asks the pack view for the offer: set when the list opens an order. */
+export const WAREHOUSE_OFFER_PARAM = "warehouseOffer";
+
 /** Asks; closing the dialog in any other way counts as "Hier packen". The first answer wins. */
 export function askWarehouseSwitch(orderNumber: string, warehouse: WarehouseStock, owner?: Lifetime | null): Promise<OfferAnswer> {
   return new Promise((resolve) => {
