@@ -108,14 +108,20 @@ function reportForm(carriers: readonly string[], calls: CarrierStatusCalls, onRe
     carriers.length > 0
       ? h(
           "select",
-          { name: "carrierCode" },
+          { name: "carrierCode", "aria-label": "Versender" },
           h("option", { value: "" }, "Versender wählen …"),
           ...carriers.map((code) => h("option", { value: code }, code.toUpperCase())),
         )
-      : h("input", { type: "text", name: "carrierCode", placeholder: "Versender, z. B. gls", autocomplete: "off" });
-  const state = h("select", { name: "state" }, ...STATE_OPTIONS.map(([value, label]) => h("option", { value }, label)));
-  const message = h("input", { type: "text", name: "message", placeholder: "Was geht nicht?", autocomplete: "off" });
-  const workaround = h("input", { type: "text", name: "workaround", placeholder: "Was stattdessen tun? (optional)", autocomplete: "off" });
+      : h("input", { type: "text", name: "carrierCode", placeholder: "Versender, z. B. gls", "aria-label": "Versender", autocomplete: "off" });
+  const state = h("select", { name: "state", "aria-label": "Zustand" }, ...STATE_OPTIONS.map(([value, label]) => h("option", { value }, label)));
+  const message = h("input", { type: "text", name: "message", placeholder: "Was geht nicht?", "aria-label": "Was geht nicht?", autocomplete: "off" });
+  const workaround = h("input", {
+    type: "text",
+    name: "workaround",
+    placeholder: "Was stattdessen tun? (optional)",
+    "aria-label": "Was stattdessen tun? (optional)",
+    autocomplete: "off",
+  });
   const problem = h("p", { class: "carrier-report-problem", role: "alert", hidden: true });
   const submit = h("button", { type: "submit", class: "primary carrier-report-submit" }, "Störung melden");
   const form = h(
