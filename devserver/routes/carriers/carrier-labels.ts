@@ -10,7 +10,7 @@ import { publicRoute, tenantRoute, type Route } from "../../http/router.js";
 import { objectBody } from "../../sim/control-body.js";
 import type { DevState } from "../../state.js";
 import { bodyField } from "../orders/body-fields.js";
-import { dhlCountryCode } from "./dhl-address.js";
+import { recipientCountry } from "./dhl-address.js";
 import { DHL_LABEL_ROUTES } from "./dhl-labels.js";
 import { invalidLabelBody, labelableOrder, openQuantities, recordLabel, tenantWarehouse, type ShippedItem } from "./label-booking.js";
 import { SHIPPING_OPTION_ROUTES } from "./shipping-options.js";
@@ -63,7 +63,7 @@ function bookGeneric(state: DevState, tenantId: string, orderId: string, body: u
   const service = bodyField(body, "carrier_service");
   if (carrier === "gls" && service !== undefined && !GLS_PRODUCTS.has(String(service))) throw invalidLabelBody(`GLS-Produkt ${String(service)} gibt es nicht.`);
   const address = order.record.shipping_address;
-  const pakajo = carrier === "pakajo" ? pakajoProduct(body, weightKg, (dhlCountryCode(address) ?? "DE") !== "DE") : null;
+  const pakajo = carrier === "pakajo" ? pakajoProduct(body, weightKg, (recipientCountry(address) ?? "DE") !== "DE") : null;
   const items = openItems(order);
   const trackingNumber = nextTrackingNumber(state.data, carrier);
   const facts: LabelFacts = {

@@ -9,7 +9,7 @@ import { tenantRoute, type Route } from "../../http/router.js";
 import type { DevState } from "../../state.js";
 import { bodyField } from "../orders/body-fields.js";
 import { orderOf } from "../orders/order-changes.js";
-import { dhlAddressMessages, dhlCountryCode } from "./dhl-address.js";
+import { dhlAddressMessages, recipientCountry } from "./dhl-address.js";
 import { invalidLabelBody, labelableOrder, openQuantities, recordLabel, tenantWarehouse, type ShippedItem } from "./label-booking.js";
 
 const EU = new Set("AT BE BG CY CZ DK EE ES FI FR GR HR HU IE IT LT LU LV MT NL PL PT RO SE SI SK".split(" "));
@@ -85,7 +85,7 @@ function bookDhl(state: DevState, tenantId: string, orderId: string, body: unkno
   const facts: LabelFacts = {
     carrier: "dhl",
     trackingNumber,
-    product: dhlProduct(request.settings.serviceType, dhlCountryCode(address) ?? "DE"),
+    product: dhlProduct(request.settings.serviceType, recipientCountry(address) ?? "DE"),
     orderNumber: order.record.order_number ?? order.record.shop_order_id,
     recipient: address,
     sender: `${warehouse.shipper_name}, ${warehouse.city}`,

@@ -1,11 +1,10 @@
 // Carriers without a module of their own book through the server's generic label contract.
-import type { CarrierAdapter } from "./carrier-adapter.js";
-import { bookingOptions, carrierServer, labelWarehouseId, type CarrierServer } from "./carrier-server.js";
+import type { CarrierAdapter, CarrierCall } from "./carrier-adapter.js";
+import { bookingOptions, labelWarehouseId, type CarrierServer } from "./carrier-server.js";
 import { requireDestinationA2 } from "./logic/destination.js";
 import { buildGenericBody, type GenericLabelBody } from "./logic/label-bodies.js";
 import { finalizeLabel, normalizeGenericLabel } from "./logic/label-result.js";
 import type { LabelResult, PackContext } from "./logic/carrier-types.js";
-import type { CarrierCall } from "./carrier-adapter.js";
 
 /** Posts a generic-contract body and accepts only an answer that carries a label. */
 export async function bookGenericLabel(
@@ -19,7 +18,8 @@ export async function bookGenericLabel(
   return finalizeLabel(normalizeGenericLabel(answer, code));
 }
 
-export function makeGenericAdapter(code: string, server: CarrierServer = carrierServer()): CarrierAdapter {
+/** A generic adapter for a code already normalised (see the registry). */
+export function genericAdapterFor(code: string, server: CarrierServer): CarrierAdapter {
   return {
     code,
     name: code.toUpperCase(),

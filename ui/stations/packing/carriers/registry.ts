@@ -5,7 +5,7 @@ import type { Warehouse } from "../../../core/warehouses/index.js";
 import type { CarrierAdapter } from "./carrier-adapter.js";
 import { carrierServer, type CarrierApi, type CarrierServer } from "./carrier-server.js";
 import { dhlAdapter, makeDhlAdapter } from "./dhl-adapter.js";
-import { makeGenericAdapter as makeGenericAdapterFor } from "./generic-adapter.js";
+import { genericAdapterFor } from "./generic-adapter.js";
 import { glsAdapter, makeGlsAdapter } from "./gls-adapter.js";
 import { jumingoAdapter, makeJumingoAdapter } from "./jumingo-adapter.js";
 import { makePakajoAdapter, pakajoAdapter } from "./pakajo-adapter.js";
@@ -27,7 +27,7 @@ export function hasDedicatedAdapter(code: string | null | undefined): boolean {
 
 /** A generic adapter for the code (trimmed, lower case; "generic" when empty). */
 export function makeGenericAdapter(code: string | null | undefined, api: CarrierApi = appApi, warehouses?: () => Promise<Warehouse[]>): CarrierAdapter {
-  return makeGenericAdapterFor(normalizedCode(code) || "generic", carrierServer(api, warehouses));
+  return genericAdapterFor(normalizedCode(code) || "generic", carrierServer(api, warehouses));
 }
 
 /** The carrier's own adapter (the application's instances unless another API client is given), else a generic one. */
