@@ -6,15 +6,13 @@ import { loadWarehouses, resolveWarehouseId, type Warehouse } from "../../../cor
 import type { CarrierCall } from "./carrier-adapter.js";
 import type { PackContext } from "./logic/carrier-types.js";
 
-/** The API client (its wrappers run on the client itself, so a test hands in a client over a scripted transport). */
-export type CarrierApi = Api;
-
 export interface CarrierServer {
-  api: CarrierApi;
+  /** The whole client: its wrappers run on it, so tests hand in one over a scripted transport. */
+  api: Api;
   warehouses(): Promise<Warehouse[]>;
 }
 
-export function carrierServer(api: CarrierApi = appApi, warehouses: () => Promise<Warehouse[]> = () => loadWarehouses()): CarrierServer {
+export function carrierServer(api: Api = appApi, warehouses: () => Promise<Warehouse[]> = () => loadWarehouses()): CarrierServer {
   return { api, warehouses };
 }
 
