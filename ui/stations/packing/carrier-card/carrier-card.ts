@@ -15,6 +15,7 @@ import { trimmedText } from "../logic/order-values.js";
 import { orderShopType } from "../logic/order-shippable.js";
 import type { MaterialCard, MaterialEdit } from "../materials/index.js";
 import type { PackCardContext } from "../pack/pack-card.js";
+import { openAddressDialog } from "../address/index.js";
 import { addressCheck } from "./address-check.js";
 import { appCarrierCardDeps, type CarrierCardDeps } from "./carrier-card-deps.js";
 import { carrierFields, type TariffState } from "./carrier-fields.js";
@@ -54,10 +55,10 @@ export interface CarrierCardOptions extends PackCardContext {
   onChange(): void;
   /** Opens the hold dialog preset for an address problem; absent while holds are not available. */
   holdForAddress?: (note: string) => void;
-  /** The address editor saved a corrected delivery address. */
+  /** The address editor, opened from the address card, saved a corrected delivery address. */
   onAddressSaved?: (address: Address) => void;
-  /** Opens the address editor for the open order; `onSaved` gets the saved address. */
-  editAddress?: (onSaved: (address: Address) => void) => void;
+  /** The material card's host: drawn inside this card, which covers parcel and route as one. */
+  materialHost?: HTMLElement;
 }
 
 export interface CarrierChoice {
@@ -124,10 +125,15 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     lifetime,
     {
       correct: () =>
-        options.editAddress?.((saved) => {
-          order = { ...order, shipping_address: saved };
-          options.onAddressSaved?.(saved);
-          void checkAddress();
+        openAddressDialog({
+          order,
+          carrier: code(),
+          lifetime,
+          onSaved: (saved) => {
+            order = { ...order, shipping_address: saved };
+            options.onAddressSaved?.(saved);
+            changed({ recheckAddress: true });
+          },
         }),
       hold: options.holdForAddress ?? null,
     },
@@ -407,6 +413,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
       tiles.element,
       hintLine,
       fieldsSlot,
+      options.materialHost,
     ),
   );
 
