@@ -175,6 +175,45 @@ describe("packing material card", () => {
     expect(card.material()?.id).toBe("beutel");
   });
 
+  it("follows the carrier's dimension rule: Kleinpaket prefills only empty dimensions and caps the fields", () => {
+    const { card, onChange } = mount([line("v-1", 1)]);
+    const legend = () => host.querySelector("legend")!.textContent;
+    const maxima = () => [...host.querySelectorAll<HTMLInputElement>(".material-dim")].map((input) => input.max);
+    card.setDimsRule("required");
+    expect([legend(), card.dimsMm(), maxima()]).toEqual(["Maße (mm) *", null, ["", "", ""]]);
+    card.setDimsRule("kleinpaket");
+    expect(legend()).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
+    expect(card.dimsMm()).toEqual({ lengthMm: 340, widthMm: 240, heightMm: 70 });
+    expect(dimValues()).toEqual(["340", "240", "70"]);
+    expect(maxima()).toEqual(["353", "250", "80"]);
+    expect(onChange).toHaveBeenCalledTimes(1);
+
+    tile("Karton M").click();
+    card.setDimsRule("kleinpaket");
+    expect(card.dimsMm()).toEqual({ lengthMm: 300, widthMm: 200, heightMm: 150 });
+    card.setDimsRule("optional");
+    expect([legend(), maxima()]).toEqual(["Maße (mm) — optional", ["", "", ""]]);
+  });
+
+  it("tells its edits, and shows the bag hint only for a bag's unchanged flat size", () => {
+    const { card } = mount([line("v-1", 1)]);
+    const edits: string[] = [];
+    card.onEdit((edit) => edits.push(edit));
+    const bagHint = () => host.querySelector<HTMLElement>(".material-bag-hint")!;
+    tile("Versandbeutel").click();
+    expect(card.dimsState()).toMatchObject({ carton: { id: "beutel" }, editedByHand: false });
+    expect(bagHint().hidden).toBe(false);
+
+    // The same size typed by hand is a measurement of the filled bag.
+    const [length] = host.querySelectorAll<HTMLInputElement>(".material-dim");
+    length.value = "350";
+    length.dispatchEvent(new Event("input", { bubbles: true }));
+    length.dispatchEvent(new Event("change", { bubbles: true }));
+    expect(card.dimsState()).toMatchObject({ dimsMm: { lengthMm: 350, widthMm: 250, heightMm: 30 }, carton: null, editedByHand: true });
+    expect(bagHint().hidden).toBe(true);
+    expect(edits).toEqual(["carton", "typed", "left"]);
+  });
+
   it("shows the choice but takes no input in read-only mode", () => {
     learn([{ variantId: "v-1", qty: 1 }], { cartonPresetId: "karton-m" });
     const { card } = mount([line("v-1", 1)], { readOnly: true });
