@@ -35,7 +35,10 @@ export function bundleEntries(facts: readonly QueueFact[]): QueueEntry[] {
   const groups = new Map<string, QueueFact[]>();
   for (const fact of facts) {
     const key = bundleKey(fact);
-    if (key !== null) groups.set(key, [...(groups.get(key) ?? []), fact]);
+    if (key === null) continue;
+    const members = groups.get(key);
+    if (members) members.push(fact);
+    else groups.set(key, [fact]);
   }
   const entries: QueueEntry[] = [];
   for (const fact of facts) {

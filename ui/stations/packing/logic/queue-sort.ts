@@ -54,6 +54,7 @@ const byDue: Compare = (a, b) => {
   return a.deadline - b.deadline || byAge(a, b);
 };
 const codeUnitOrder = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
+const skuOf = (fact: QueueFact) => fact.singleSku ?? NO_SKU;
 
 function comparator(sortId: string, context: SortContext): Compare {
   switch (sortId) {
@@ -71,12 +72,9 @@ function comparator(sortId: string, context: SortContext): Compare {
       return (a, b) => codeUnitOrder(a.country, b.country) || byDue(a, b);
     case "bin":
       return byRouteBin(context);
-    default: {
-      // The due bucket is the rank (see rankOf).
-      const single = (fact: QueueFact) => (fact.positions === 1 ? 0 : 1);
-      return (a, b) =>
-        Number(b.express) - Number(a.express) || single(a) - single(b) || codeUnitOrder(a.singleSku ?? NO_SKU, b.singleSku ?? NO_SKU) || byDue(a, b);
-    }
+    default:
+      // Due bucket, express, single position and SKU are the rank (see rankOf).
+      return byDue;
   }
 }
 
@@ -97,7 +95,15 @@ function rankOf(sortId: string, context: SortContext, facts: readonly QueueFact[
     const ranks = collationRanks(facts.map((fact) => fact.channel));
     return (fact) => ranks.get(fact.channel)!;
   }
-  if (sortId === "pack" || !SORTS.some((sort) => sort.id === sortId)) return (fact) => BUCKET_ORDER[dueBucket(fact.deadline, context.now)];
+  if (sortId === "pack" || !SORTS.some((sort) => sort.id === sortId)) {
+    // Due bucket, then express first, then single positions first, then the SKU in code unit order:
+    // one number per fact, so that a comparison is a subtraction and no string comparison.
+    const skus = [...new Set(facts.map(skuOf))].sort(codeUnitOrder);
+    const skuRanks = new Map(skus.map((sku, i) => [sku, i]));
+    return (fact) =>
+      ((BUCKET_ORDER[dueBucket(fact.deadline, context.now)] * 2 + (fact.express ? 0 : 1)) * 2 + (fact.positions === 1 ? 0 : 1)) * skus.length +
+      skuRanks.get(skuOf(fact))!;
+  }
   return null;
 }
 

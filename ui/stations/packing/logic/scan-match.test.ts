@@ -57,3 +57,11 @@ test("a known code is a selected line's own code or a cached variant of a select
   expect(isKnownCode([{ ...linked, selected: false }], "SKU-A", VARIANT_A)).toBe(false);
   expect(isKnownCode([linked], "999", null)).toBe(false);
 });
+
+test("the known codes follow the checklist: a line deselected in the next one is no longer known, a line added is", () => {
+  const first = [linked, otto];
+  expect([isKnownCode(first, " SKU-A ", null), isKnownCode(first, "sku-x", null)]).toEqual([true, false]);
+  const next = [{ ...linked, selected: false }, otto, shopify];
+  expect([isKnownCode(next, "SKU-A", VARIANT_A), isKnownCode(next, "sku-x", null)]).toEqual([false, true]);
+  expect(isKnownCode(first, "SKU-A", null)).toBe(true);
+});

@@ -59,14 +59,36 @@ export function needsProductLookup(hits: readonly PackLine[]): boolean {
   return !hits.some((line) => line.selected && !line.isSetParent && line.packed < line.want);
 }
 
+/** The codes and station variants of a checklist's selected lines, lower-cased. */
+interface KnownCodes {
+  codes: ReadonlySet<string>;
+  variantIds: ReadonlySet<string>;
+}
+
+// The scan field asks after every key; a checklist (replaced, never changed) is indexed once.
+const knownCodesOf = new WeakMap<readonly PackLine[], KnownCodes>();
+
+function knownCodes(lines: readonly PackLine[]): KnownCodes {
+  let known = knownCodesOf.get(lines);
+  if (!known) {
+    const selected = lines.filter((line) => line.selected && !line.isSetParent);
+    known = {
+      codes: new Set(selected.flatMap((line) => lineCodes(line.li))),
+      variantIds: new Set(selected.map((line) => trimmedText(wmsVariantId(line.li)).toLowerCase()).filter((id) => id !== "")),
+    };
+    knownCodesOf.set(lines, known);
+  }
+  return known;
+}
+
 /**
  * Codes the scan field processes at once, without waiting for the typing pause: a selected
  * line's own code, or a code already known to stand for a selected line's variant.
  */
 export function isKnownCode(lines: readonly PackLine[], code: string, cachedVariantId: string | null): boolean {
-  if (code.trim() === "") return false;
-  return lines.some(
-    (line) =>
-      line.selected && !line.isSetParent && (lineMatchesScan(line, code, null) || (cachedVariantId !== null && sameId(cachedVariantId, wmsVariantId(line.li)))),
-  );
+  const wanted = code.trim().toLowerCase();
+  if (wanted === "") return false;
+  const known = knownCodes(lines);
+  const variantId = trimmedText(cachedVariantId).toLowerCase();
+  return known.codes.has(wanted) || (variantId !== "" && known.variantIds.has(variantId));
 }
