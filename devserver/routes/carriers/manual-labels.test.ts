@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { PACKER_ID, DEMO_EMAILS } from "../../data/session/users.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../data/warehouses/warehouses.js";
 import { startTestServer, type TestServer } from "../../test-support.js";
 
 let server: TestServer;
@@ -20,7 +21,7 @@ const BODY = {
   dimensions: { lengthMm: 300, widthMm: 200, heightMm: 100 },
   reason: "Ersatzteil zu Reklamation 4711",
   credentialId: "cred-gls-hh",
-  warehouseId: "wh-1",
+  warehouseId: HAMBURG_WAREHOUSE_ID,
 };
 
 const book = (token: string, body: unknown, key?: string) =>
@@ -41,7 +42,14 @@ describe("labels without an order", () => {
     expect(repeat.body.trackingNumber).toBe("GLS90000001");
     expect(repeat.headers.get("idempotent-replayed")).toBe("true");
     expect(await bookings()).toEqual([
-      expect.objectContaining({ userId: PACKER_ID, reason: BODY.reason, carrierCode: "gls", credentialId: "cred-gls-hh", warehouseId: "wh-1", weightG: 1200 }),
+      expect.objectContaining({
+        userId: PACKER_ID,
+        reason: BODY.reason,
+        carrierCode: "gls",
+        credentialId: "cred-gls-hh",
+        warehouseId: HAMBURG_WAREHOUSE_ID,
+        weightG: 1200,
+      }),
     ]);
   });
 
@@ -89,11 +97,24 @@ describe("labels without an order", () => {
     expect(await bookings()).toEqual([]);
   });
 
-  it("books 70 000 g without dimensions, and only for a signed-in user", async () => {
+  it.each([
+    ["another carrier's account", { ...BODY, credentialId: "cred-pakajo-hh" }, 404, "CARRIER_CREDENTIAL_NOT_FOUND"],
+    ["an unknown account", { ...BODY, credentialId: "cred-gls-xx" }, 404, "CARRIER_CREDENTIAL_NOT_FOUND"],
+    ["an inactive account", { ...BODY, carrierCode: "ups", credentialId: "cred-ups-hh" }, 409, "CARRIER_CREDENTIAL_INACTIVE"],
+    ["another tenant's or an unknown warehouse", { ...BODY, warehouseId: "wh-elsewhere" }, 404, "WAREHOUSE_NOT_FOUND"],
+  ])("refuses %s and books nothing", async (_case, body, status, code) => {
+    const token = await start();
+    const answer = await book(token, body);
+    expect(answer.status).toBe(status);
+    expect(answer.body).toMatchObject({ success: false, code });
+    expect(await bookings()).toEqual([]);
+  });
+
+  it("books 70 000 g without dimensions, account or warehouse, and only for a signed-in user", async () => {
     const token = await start();
     expect((await book("", BODY)).status).toBe(401);
-    const heaviest = await book(token, { ...BODY, weightG: 70_000, dimensions: undefined });
+    const heaviest = await book(token, { ...BODY, weightG: 70_000, dimensions: undefined, credentialId: undefined, warehouseId: undefined });
     expect(heaviest.status).toBe(201);
-    expect((await bookings())[0]).toMatchObject({ weightG: 70_000, dimensions: null });
+    expect((await bookings())[0]).toMatchObject({ weightG: 70_000, dimensions: null, credentialId: null, warehouseId: null });
   });
 });

@@ -2,13 +2,16 @@
 // and the reason. Repeats under the same Idempotency-Key get the first answer (the dispatcher's
 // replay), so one intended shipment is booked once. Tests read the bookings and make the next one
 // come back without its label through /__sim/manual-labels.
+import { findCarrierAccount } from "../../data/carriers/carrier-accounts.js";
 import { manualLabelsOf, type ManualLabelBooking, type ManualLabelRecipient } from "../../data/carriers/manual-labels.js";
 import { makePdf } from "../../data/documents/pdf.js";
 import { HttpError, jsonReply, ok } from "../../http/reply.js";
 import { publicRoute, tenantRoute, type Route } from "../../http/router.js";
+import type { DevState } from "../../state.js";
 import { objectBody } from "../../sim/control-body.js";
 import { EU_COUNTRIES } from "../../../ui/stations/packing/logic/queue-zones.js";
 import { bodyField, invalidBody } from "../orders/body-fields.js";
+import { tenantWarehouse } from "./label-booking.js";
 
 const MAX_WEIGHT_G = 70_000;
 const MAX_REFERENCE_LENGTH = 35;
@@ -81,6 +84,22 @@ function readCarrier(body: unknown): string {
   return carrierCode;
 }
 
+/** A named account must be an active one of the tenant for that carrier. */
+function readCredential(body: unknown, tenantId: string, carrierCode: string): string | null {
+  const id = optionalText(body, "credentialId");
+  if (id === undefined) return null;
+  const account = findCarrierAccount(tenantId, id);
+  if (!account || account.carrierCode !== carrierCode)
+    throw new HttpError(404, `Kein ${carrierCode.toUpperCase()}-Zugang mit dieser ID.`, "CARRIER_CREDENTIAL_NOT_FOUND");
+  if (!account.isActive) throw new HttpError(409, `${account.title} ist deaktiviert.`, "CARRIER_CREDENTIAL_INACTIVE");
+  return account.id;
+}
+
+function readWarehouse(body: unknown, tenantId: string, state: DevState): string | null {
+  const id = bodyField(body, "warehouseId");
+  return id === undefined || id === null ? null : tenantWarehouse(state, tenantId, id, "warehouseId").id;
+}
+
 function labelDocument(booking: ManualLabelBooking): string {
   const { recipient } = booking;
   const lines = [
@@ -104,6 +123,8 @@ function labelDocument(booking: ManualLabelBooking): string {
 export const MANUAL_LABEL_ROUTES: Route[] = [
   tenantRoute("POST", "/api/shipping/manual-labels", ({ state, tenantId, user, body }) => {
     const carrierCode = readCarrier(body);
+    const credentialId = readCredential(body, tenantId, carrierCode);
+    const warehouseId = readWarehouse(body, tenantId, state);
     const recipient = readRecipient(body);
     const weightG = readWeight(body);
     const dimensions = readDimensions(body);
@@ -120,8 +141,8 @@ export const MANUAL_LABEL_ROUTES: Route[] = [
       tenantId,
       userId: user.id,
       carrierCode,
-      credentialId: optionalText(body, "credentialId") ?? null,
-      warehouseId: optionalText(body, "warehouseId") ?? null,
+      credentialId,
+      warehouseId,
       recipient,
       weightG,
       dimensions,
