@@ -12,7 +12,8 @@ import { CARTON_STORE_KEY } from "../logic/cartons.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { mountMaterialCard } from "../materials/index.js";
 import type { CarrierCardDeps, CarrierStatusView } from "./carrier-card-deps.js";
-import { CARRIER_DEVICE_KEYS, mountCarrierCard, type CarrierCard } from "./carrier-card.js";
+import { CARRIER_DEVICE_KEYS, mountCarrierCard } from "./carrier-card.js";
+import type { CarrierCard } from "./carrier-card-types.js";
 
 const CARTONS = [
   { id: "karton-m", name: "Karton M", lengthMm: 300, widthMm: 200, heightMm: 150, isEnvelope: false },

@@ -4,32 +4,22 @@
 // that is down is steered around. The fields follow the chosen adapter's capabilities.
 import { errorToast, h, toast } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
-import { incidentFor } from "../../../core/carriers/logic/carrier-status.js";
-import { avoidDisrupted } from "../../../core/carriers/logic/carrier-status.js";
+import { avoidDisrupted, incidentFor } from "../../../core/carriers/logic/carrier-status.js";
 import type { CarrierAdapter } from "../carriers/carrier-adapter.js";
-import type { AddressValidation, CarrierCredential, PackContext } from "../carriers/logic/carrier-types.js";
-import type { Carton } from "../logic/cartons.js";
-import type { Dims } from "../logic/line-weight.js";
+import type { CarrierCredential, PackContext } from "../carriers/logic/carrier-types.js";
 import { readObject, type Address } from "../logic/order-record.js";
 import { trimmedText } from "../logic/order-values.js";
 import { orderShopType } from "../logic/order-shippable.js";
-import type { MaterialCard, MaterialEdit } from "../materials/index.js";
-import type { PackCardContext } from "../pack/pack-card.js";
+import type { MaterialEdit } from "../materials/index.js";
 import { openAddressDialog } from "../address/index.js";
 import { addressCheck } from "./address-check.js";
 import { appCarrierCardDeps, type CarrierCardDeps } from "./carrier-card-deps.js";
+import type { CarrierCard, CarrierCardOptions } from "./carrier-card-types.js";
 import { carrierFields, type TariffState } from "./carrier-fields.js";
 import { carrierTiles } from "./carrier-tiles.js";
+import { askShippingProfile } from "./shipping-profile.js";
 import { defaultCarrierCredentialId } from "./logic/carrier-default.js";
-import {
-  DECIDE_UNAVAILABLE_HINT,
-  decideHintText,
-  disruptionHint,
-  readDecision,
-  resolveDecisionSelection,
-  type ShippingDecision,
-} from "./logic/decide-answer.js";
-import { buildDecideBody, withoutDims } from "./logic/decide-body.js";
+import { DECIDE_UNAVAILABLE_HINT, decideHintText, disruptionHint, resolveDecisionSelection, type ShippingDecision } from "./logic/decide-answer.js";
 import { DHL_KLEINPAKET_CODE } from "../carriers/logic/dhl-products.js";
 import { resolveExtraServiceDefaults, type ExtraServiceState } from "./logic/extra-services.js";
 import {
@@ -43,52 +33,6 @@ import {
   usesFlatBagDims,
 } from "./logic/parcel-upgrade.js";
 import { chooseTariff, DEFAULT_PAKAJO_PRODUKTCODE, isBookableTariffId, tariffLoadKey } from "./logic/tariffs.js";
-
-export interface CarrierCardOptions extends PackCardContext {
-  warehouseId: string | null;
-  /** The weight field (scale or typed), grams, or null. */
-  weightG(): number | null;
-  material: MaterialCard;
-  /** A label exists for this order: the card stops steering and re-asking. */
-  hasLabel(): boolean;
-  /** After every change of the choice (carrier, product, tariff, category, extra services, reason, address result). */
-  onChange(): void;
-  /** Opens the hold dialog preset for an address problem; absent while holds are not available. */
-  holdForAddress?: (note: string) => void;
-  /** The address editor, opened from the address card, saved a corrected delivery address. */
-  onAddressSaved?: (address: Address) => void;
-  /** The material card's host: drawn inside this card, which covers parcel and route as one. */
-  materialHost?: HTMLElement;
-}
-
-export interface CarrierChoice {
-  credential: CarrierCredential;
-  adapter: CarrierAdapter;
-  service: string | null;
-  extraServices: string[];
-  /** Pakajo only. */
-  produktcode: string | null;
-  /** As the card shows them (material's, typed, or the Kleinpaket prefill). */
-  dimsMm: Dims | null;
-  carton: Carton | null;
-  /** The dimensions are a bag's unchanged flat size. */
-  flatBagDims: boolean;
-  cameFromSoftFormat: boolean;
-  /** Typed text, else the derived reason, while the reason line is shown. */
-  parcelReason: string | null;
-  /** The last carrier address check. */
-  addressResult: AddressValidation | null;
-}
-
-export interface CarrierCard {
-  choice(): CarrierChoice;
-  /** The carrier part of the label gate: for Pakajo a chosen tariff id that is a number > 0. */
-  ready(): boolean;
-  /** Ask the shipping profile once more (right before an automatic label); resolves when applied or failed. */
-  decideOnce(): Promise<void>;
-  /** The weight field changed: the Kleinpaket rule at once, profile and tariffs 500 ms after the last change. */
-  weightChanged(): void;
-}
 
 export const WEIGHT_SETTLE_MS = 500;
 export const CARRIER_DEVICE_KEYS = Object.freeze({ credential: "wms-pack-credential", order: "wms-pack-credential-order" });
@@ -222,7 +166,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     drawTiles();
     drawFields();
     void loadTariffs();
-    if (recheckAddress) void checkAddress();
+    if (recheckAddress && !readOnly) void checkAddress();
     options.onChange();
   }
 
@@ -338,32 +282,22 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     if (frozen() || accounts.length === 0) return;
     const mine = ++decideSeq;
     const stale = () => mine !== decideSeq || frozen() || lifetime.released;
-    const mandant = await deps.mandantOf(order, lifetime.signal).catch(() => null);
-    if (stale()) return;
-    const body = buildDecideBody({
+    const question = {
       order,
       land: destination(),
-      weightG: options.weightG(),
-      dimsMm: material.dimsMm(),
+      weightG: options.weightG,
+      dimsMm: material.dimsMm,
       shopType: orderShopType(order) || null,
-      mandant,
-    });
-    let decision: ShippingDecision;
+      flatBagDims: () => usesFlatBagDims(material.dimsState()),
+    };
     try {
-      decision = readDecision(await deps.decide(body, lifetime.signal));
+      const decision = await askShippingProfile(deps, question, lifetime.signal, stale);
+      if (decision) applyShippingDecision(decision);
     } catch {
       if (stale()) return;
       hint = DECIDE_UNAVAILABLE_HINT;
-      return drawTiles();
+      drawTiles();
     }
-    if (stale()) return;
-    if (decision.ruleId === "r4-fenrik" && usesFlatBagDims(material.dimsState())) {
-      // A bag's flat size is not the filled parcel: the rule is asked again without dimensions.
-      const again = await deps.decide(withoutDims(body), lifetime.signal).then(readDecision, () => null);
-      if (stale()) return;
-      if (again?.ruleId === decision.ruleId) decision = again;
-    }
-    applyShippingDecision(decision);
   }
 
   function cancelPendingDecide(): void {
