@@ -5,7 +5,9 @@ import { beforeEach, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { makePdf } from "../../devserver/data/documents/pdf.js";
 import { demoId } from "../../devserver/data/ids.js";
+import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
 import { openFixturePage, useStationBrowser, type AppServer } from "../support/browser.js";
+import { layoutProblems } from "../support/layout-check.js";
 import { openPackTisch } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
@@ -36,6 +38,20 @@ async function seedLastLabel(expiresAt: number | null): Promise<void> {
 }
 
 const card = ".last-label-card";
+const SIZES = [
+  { width: 1320, height: 860 },
+  { width: 560, height: 700 },
+];
+
+/** No overflow or overlap at the usual window and a narrow one; back to the usual size after. */
+async function checkLayout(name: string): Promise<void> {
+  for (const size of SIZES) {
+    await page.setViewportSize(size);
+    expect(await layoutProblems(page), `${name} at ${size.width}×${size.height}`).toEqual([]);
+    if (process.env.E2E_SCREENSHOTS) await page.screenshot({ path: `${process.env.E2E_SCREENSHOTS}/${name}-${size.width}.png` });
+  }
+  await page.setViewportSize(SIZES[0]);
+}
 
 describe("the card 'Letztes Label erneut drucken'", () => {
   it("without a label of this station: the text says so and the button is disabled", async () => {
@@ -69,7 +85,9 @@ describe("the card 'Letztes Label erneut drucken'", () => {
     }, frame.src);
     expect(shown).toBe(LABEL_PDF);
     expect(await dialog.$$eval(".modal-foot button", (buttons) => buttons.map((button) => button.textContent))).toEqual(["⎙ Erneut drucken", "Schließen"]);
+    await checkLayout("print-dialog");
     await page.click(".modal-foot button:text-is('Schließen')");
+    await checkLayout("reprint-card");
     await page.waitForSelector(".modal", { state: "detached" });
     expect(bookings).toEqual([]);
   });
@@ -83,6 +101,39 @@ describe("the card 'Letztes Label erneut drucken'", () => {
     );
     expect(await toast.$eval(".toast-title", (title) => title.textContent)).toBe("Nachdruck");
     expect(await page.$(".modal")).toBeNull();
+  });
+});
+
+describe("⎙ Lieferschein after a label", () => {
+  it("asks the server for the packing slip of the order and shows the PDF in the print dialog", async () => {
+    const created = await fetch(`${server.url}/__sim/orders/pack-order`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ lines: [{ sku: "KS-03", qty: 1 }] }),
+    });
+    const order = (await created.json()).data as { id: string; number: string };
+    await openPackTisch(station);
+    await page.fill(".queue-search", order.number);
+    await page.locator(".queue-row", { has: page.locator(".queue-number", { hasText: order.number }) }).click();
+    await page.click(".pack-line .pack-count-all");
+    await page.fill(".pack-weight-input", "180");
+    await page.uncheck(".finish-auto-check");
+    await page.click(".finish-label-button");
+    await page.click(".modal:has(.modal-title:text-is('Label erstellen?')) .modal-foot button.primary");
+    // Auto-print is off at this station: the label is not shown, the finish block comes up.
+    await page.waitForSelector(".finish-block button:text-is('⎙ Lieferschein')");
+
+    const request = page.waitForRequest((sent) => sent.method() === "POST" && new URL(sent.url()).pathname === "/api/tenant/orders/delivery-notes");
+    await page.click(".finish-block button:text-is('⎙ Lieferschein')");
+    expect((await request).postDataJSON()).toEqual({ warehouseId: HAMBURG_WAREHOUSE_ID, orderIds: [order.id], includeShipped: true });
+    const dialog = await page.waitForSelector(`.modal:has(.modal-title:text-is('Lieferschein — ${order.number}')) .pdf-frame`);
+    const shown = await page.evaluate(
+      async (url) => new TextDecoder("latin1").decode(await (await fetch(url)).arrayBuffer()),
+      await dialog.getAttribute("src"),
+    );
+    expect(shown.startsWith("%PDF-")).toBe(true);
+    expect(shown).toContain(`(Lieferschein ${order.number})`);
+    expect(shown).toMatch(/\(1 x KS-03 /);
   });
 });
 
@@ -130,6 +181,7 @@ describe("Druck einmalig anpassen", () => {
     const profileBefore = await page.evaluate(() => localStorage.getItem("wms-printer-profiles"));
     await openAdjustment(LABEL_PDF);
     const dialog = await page.waitForSelector(".modal:has(.print-adjustment)");
+    await checkLayout("print-adjustment");
     expect(await dialog.$eval(".modal-title", (title) => title.textContent)).toBe("Druck einmalig anpassen");
     expect(await dialog.$eval(".print-adjustment-note", (note) => note.textContent)).toBe(
       "Diese Korrektur gilt nur für diesen Ausdruck. Das gespeicherte Druckerprofil bleibt unverändert.",

@@ -86,7 +86,10 @@ function showFrame(title: string, url: string, automatic: boolean): void {
     title,
     wide: true,
     body: frame,
-    actions: [{ label: "⎙ Erneut drucken", class: "primary", onClick: print }, { label: "Schließen" }],
+    actions: [
+      { label: "⎙ Erneut drucken", class: "primary", onClick: print },
+      { label: "Schließen", class: "ghost" },
+    ],
     onClose: () => setTimeout(() => URL.revokeObjectURL(url), URL_RELEASE_DELAY_MS),
   });
   tieModal(modal, life);
@@ -102,7 +105,10 @@ function showImage(title: string, source: string, automatic: boolean): void {
     title,
     wide: true,
     body: h("div", { class: "label-image-print" }, picture),
-    actions: [{ label: "⎙ Erneut drucken", class: "primary", onClick: print }, { label: "Schließen" }],
+    actions: [
+      { label: "⎙ Erneut drucken", class: "primary", onClick: print },
+      { label: "Schließen", class: "ghost" },
+    ],
   });
   tieModal(modal, life);
 }
