@@ -6,7 +6,7 @@ import { getStationProfile } from "../../../devices/printing/print-profile-store
 import { isDesktopHost } from "../../../devices/printing/print.js";
 
 /** "{format} · {size} · {copies}×" plus " · Auto-Print". */
-export function profileLine(profile: PrintProfile): string {
+function profileLine(profile: PrintProfile): string {
   return `${profile.format.toUpperCase()} · ${profile.size} · ${profile.copies}×${profile.autoprint ? " · Auto-Print" : ""}`;
 }
 
