@@ -127,10 +127,7 @@ describe("⎙ Lieferschein after a label", () => {
     await page.click(".finish-block button:text-is('⎙ Lieferschein')");
     expect((await request).postDataJSON()).toEqual({ warehouseId: HAMBURG_WAREHOUSE_ID, orderIds: [order.id], includeShipped: true });
     const dialog = await page.waitForSelector(`.modal:has(.modal-title:text-is('Lieferschein — ${order.number}')) .pdf-frame`);
-    const shown = await page.evaluate(
-      async (url) => new TextDecoder("latin1").decode(await (await fetch(url)).arrayBuffer()),
-      await dialog.getAttribute("src"),
-    );
+    const shown = await dialog.evaluate(async (frame) => new TextDecoder("latin1").decode(await (await fetch((frame as HTMLIFrameElement).src)).arrayBuffer()));
     expect(shown.startsWith("%PDF-")).toBe(true);
     expect(shown).toContain(`(Lieferschein ${order.number})`);
     expect(shown).toMatch(/\(1 x KS-03 /);
