@@ -77,7 +77,7 @@ describe("carrier status", () => {
     expect(atServer.incidents.find((incident) => incident.carrierCode === "dpd")).toMatchObject({ message: "Etiketten kommen langsam", workaround: "" });
   });
 
-  it("a server without the route hides the light, and the dialog says it does not know the status", async () => {
+  it("a server without the route hides the light, and its click warns that the status is unknown", async () => {
     await reportFromOtherStation({ carrierCode: "gls", state: "down", message: "Portal antwortet nicht" });
     page = await openPackTisch(station);
     await page.waitForSelector(".carrier-status-button:not([hidden])[data-state='down']");
@@ -92,8 +92,10 @@ describe("carrier status", () => {
     const answered = page.waitForResponse(statusLoaded);
     await light().click();
     expect((await answered).status()).toBe(404);
-    await page.locator(".modal", { hasText: "Dieses Quarlon kennt den Systemstatus noch nicht." }).waitFor();
-    expect(await page.locator(".modal-title").textContent()).toBe("Systemstatus");
+    const warning = page.locator(".toast-warn", { hasText: "Dieses Quarlon kennt den Systemstatus noch nicht." });
+    await warning.waitFor();
+    expect(await warning.locator(".toast-title").textContent()).toBe("Systemstatus");
     await light().waitFor({ state: "hidden" });
+    expect(await page.locator(".modal").count()).toBe(0);
   });
 });

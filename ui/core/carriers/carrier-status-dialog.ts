@@ -29,11 +29,16 @@ const STATE_OPTIONS: ReadonlyArray<[string, string]> = [
   ["degraded", "eingeschränkt — langsam oder teilweise"],
 ];
 
-/** Opens the dialog after a forced refresh; `carriers` fill the report's carrier select. */
-export async function openCarrierStatusDialog(carriers: readonly string[] = [], calls: CarrierStatusCalls = STATION_CALLS): Promise<ModalHandle> {
+/**
+ * Opens the dialog after a forced refresh; `carriers` fill the report's carrier select. A server
+ * without the carrier status gets a warning instead, and null comes back.
+ */
+export async function openCarrierStatusDialog(carriers: readonly string[] = [], calls: CarrierStatusCalls = STATION_CALLS): Promise<ModalHandle | null> {
   const first = await calls.refresh(true);
-  if (!first.available)
-    return openModal({ title: "Systemstatus", body: h("p", { class: "carrier-status-unknown" }, STATUS_UNKNOWN_TEXT), actions: [{ label: "OK" }] });
+  if (!first.available) {
+    toast(STATUS_UNKNOWN_TEXT, { type: "warn", title: "Systemstatus" });
+    return null;
+  }
 
   const lifetime = createLifetime();
   const list = h("div", { class: "carrier-incidents" });
@@ -42,7 +47,7 @@ export async function openCarrierStatusDialog(carriers: readonly string[] = [], 
   function render(state: CarrierStatusState): void {
     const open = state.incidents.filter(isOpen);
     if (open.length === 0) list.replaceChildren(h("p", { class: "carrier-incidents-none" }, NO_INCIDENT_TEXT));
-    else list.replaceChildren(...open.map((incident) => incidentCard(incident, () => void resolve(incident))));
+    else list.replaceChildren(...open.map((incident) => incidentCard(incident, () => resolve(incident))));
   }
 
   async function reload(): Promise<void> {
@@ -50,15 +55,17 @@ export async function openCarrierStatusDialog(carriers: readonly string[] = [], 
     if (!lifetime.released) render(state);
   }
 
-  async function resolve(incident: Incident): Promise<void> {
+  /** True when the server took it; the card then goes with the reload. */
+  async function resolve(incident: Incident): Promise<boolean> {
     try {
       await calls.resolve(incident.id);
     } catch (error) {
       errorToast(error, "Systemstatus");
-      return;
+      return false;
     }
     toast(`${incident.carrierCode.toUpperCase()}: Störung als behoben gemeldet.`, { title: "Systemstatus" });
     await reload();
+    return true;
   }
 
   render(first);
@@ -73,14 +80,11 @@ export async function openCarrierStatusDialog(carriers: readonly string[] = [], 
   return handle;
 }
 
-function incidentCard(incident: Incident, onResolve: () => void): HTMLElement {
+function incidentCard(incident: Incident, onResolve: () => Promise<boolean>): HTMLElement {
   const resolveButton = h("button", { type: "button", class: "ghost carrier-incident-resolve" }, "Behoben");
-  let resolving = false;
   resolveButton.addEventListener("click", () => {
-    if (resolving) return;
-    resolving = true;
     resolveButton.disabled = true;
-    onResolve();
+    void onResolve().then((resolved) => (resolveButton.disabled = resolved));
   });
   return h(
     "article",
