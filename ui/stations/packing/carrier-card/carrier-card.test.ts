@@ -236,6 +236,19 @@ describe("carrier card: choice and shipping profile", () => {
     expect(card.choice()).toMatchObject({ service: "V62KP", flatBagDims: true, carton: expect.objectContaining({ id: "beutel" }) });
     expect(materialHost.querySelector<HTMLElement>(".material-bag-hint")!.hidden).toBe(false);
   });
+  it("a bag for DHL abroad takes Warenpost International and withdraws the profile's pending questions", async () => {
+    const { card, decides, weigh, materialHost } = mount({ accounts: Promise.resolve([DHL]), country: "AT" });
+    await settle();
+    expect(card.choice().service).toBe("V53WPAK");
+    weigh(300);
+    materialHost.querySelector<HTMLButtonElement>('.choice-tile[data-value="beutel"]')!.click();
+    expect(card.choice().service).toBe("V66WPI");
+    await vi.advanceTimersByTimeAsync(600);
+    decides[0].answer.resolve(decision("dhl", "V53WPAK"));
+    await settle();
+    expect(decides).toHaveLength(1);
+    expect(card.choice().service).toBe("V66WPI");
+  });
 });
 
 describe("carrier card: disrupted carriers", () => {

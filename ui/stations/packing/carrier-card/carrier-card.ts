@@ -6,7 +6,7 @@ import { errorToast, h, toast } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { avoidDisrupted, incidentFor } from "../../../core/carriers/logic/carrier-status.js";
 import type { CarrierAdapter } from "../carriers/carrier-adapter.js";
-import type { CarrierCredential, PackContext } from "../carriers/logic/carrier-types.js";
+import type { CarrierCredential, PackContext, ProductOptions } from "../carriers/logic/carrier-types.js";
 import { readObject, type Address } from "../logic/order-record.js";
 import { trimmedText } from "../logic/order-values.js";
 import { orderShopType } from "../logic/order-shippable.js";
@@ -54,7 +54,8 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
   let decideSeq = 0;
   let typedReason: string | null = null;
   let cameFromSoftFormat = false;
-  let cancelSettle: (() => void) | null = null;
+  /** The profile question that waits for the weight field to settle; a bag abroad withdraws it. */
+  let settleAsks = false;
 
   const credential = (): CarrierCredential => accounts.find((account) => account.id === credentialId) ?? accounts[0];
   const adapter = (): CarrierAdapter => deps.adapterFor(credential().carrierCode);
@@ -101,10 +102,15 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     };
   }
 
+  /** The adapter's products for this order, when it has a product list. */
+  function productsOf(current: CarrierAdapter): ProductOptions | null {
+    return current.capabilities.products && current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }) : null;
+  }
+
   /** The adapter's product when the chosen one is not offered, its extra service defaults once. */
   function settleServiceState(): void {
     const current = adapter();
-    const products = current.capabilities.products && current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }) : null;
+    const products = productsOf(current);
     if (products && products.options.length > 0 && !products.options.some((option) => option.code === service)) service = products.defaultCode;
     if (current.extraServices) extras = resolveExtraServiceDefaults(extras, current.code, current.extraServices);
     material.setDimsRule(
@@ -113,9 +119,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
   }
 
   function effectiveProduct(): string | null {
-    if (service) return service;
-    const current = adapter();
-    return current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }).defaultCode : null;
+    return service ?? productsOf(adapter())?.defaultCode ?? null;
   }
 
   function clearServiceState(): void {
@@ -148,7 +152,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
           carrierName: current.name,
           carrierCode: current.code,
           service,
-          products: current.capabilities.products && current.getProducts ? current.getProducts({ order, shopType: orderShopType(order) || null }) : null,
+          products: productsOf(current),
           pakajo: withServices ? { produktcode, weightKnown: weightG !== null && weightG > 0, tariffs } : null,
           extras: current.extraServices ? { services: current.extraServices, selected: extras.selected } : null,
           reason: showsPaketReason(code(), service, cameFromSoftFormat) ? { derived: paketReason(weightG, material.dimsState()), typed: typedReason } : null,
@@ -271,10 +275,11 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     proposedId = selection.proposedId;
     hint = decideHintText(decision, selection.proposedId !== null);
     if (!selection.changed) return drawTiles();
+    const before = credentialId;
     if (selection.accountChanged) tariffs = EMPTY_TARIFFS;
     ({ credentialId, service, produktcode } = selection);
     steerAroundDisruption();
-    changed({ recheckAddress: selection.accountChanged });
+    changed({ recheckAddress: credentialId !== before });
   }
 
   /** One request of the shipping profile; answers for an older request, another order or after a hand choice are dropped. */
@@ -300,9 +305,9 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     }
   }
 
+  /** Drops the answer in flight and the question still waiting for the weight to settle. */
   function cancelPendingDecide(): void {
-    cancelSettle?.();
-    cancelSettle = null;
+    settleAsks = false;
     decideSeq += 1;
   }
 
@@ -356,7 +361,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
   pickDefaultCarrier();
   changed();
   material.onEdit(onMaterialEdit);
-  lifetime.add(() => cancelSettle?.());
+  let cancelSettle: () => void = () => {};
 
   deps
     .loadAccounts(options.warehouseId, lifetime.signal)
@@ -403,12 +408,12 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     weightChanged() {
       if (readOnly) return;
       maybeUpgradeFromKleinpaket();
-      cancelSettle?.();
+      cancelSettle();
+      settleAsks = true;
       cancelSettle = lifetime.setTimeout(() => {
-        cancelSettle = null;
         drawFields();
         void loadTariffs();
-        void runShippingDecide();
+        if (settleAsks) void runShippingDecide();
       }, WEIGHT_SETTLE_MS);
     },
   };
