@@ -1,10 +1,12 @@
 // The card "Paket & Versandweg" in Chromium against the devserver, as a packer uses it: the
 // shipping profile proposes a carrier with its hint, a hand choice survives a new weight, a
 // carrier reported down is steered around, Pakajo's tariffs load after weighing with the cheapest
-// chosen, and a Kleinpaket that grows too big becomes "DHL Paket" with a toast.
+// chosen (the card laid out cleanly at the station sizes), and a Kleinpaket that grows too big
+// becomes "DHL Paket" with a toast.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { useStationBrowser } from "../support/browser.js";
+import { layoutProblems } from "../support/layout-check.js";
 import { demoTenantSession, openPackTisch } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
@@ -136,6 +138,14 @@ describe("carrier card", () => {
     expect(lightCheapest).not.toBe(heavyCheapest);
     await page.waitForSelector(`.carrier-tariff[data-id="${lightCheapest}"] .carrier-tariff-badge:text-is("günstigste")`);
     expect(await page.locator(".carrier-tariff.is-selected").getAttribute("data-id")).toBe(heavyCheapest);
+
+    for (const size of [
+      { width: 1320, height: 860 },
+      { width: 560, height: 700 },
+    ]) {
+      await page.setViewportSize(size);
+      expect(await layoutProblems(page), `${size.width}×${size.height}`).toEqual([]);
+    }
   });
 
   it("a Kleinpaket measured too long becomes DHL Paket with the toast and the reason line", async () => {
