@@ -1,7 +1,7 @@
 // The finish of the pack view in Chromium against the devserver, as a packer meets it: a parcel
-// 25 % heavier than expected is closed only with a recorded reason, once, also when the answer
-// to the record is lost; "Automatik" runs the label 1.5 s after everything is complete and
-// "Stopp" holds it for this order.
+// 25 % heavier than expected is closed only with a reason, recorded once after the label, also
+// when the answer to the record is lost; "Automatik" runs the label 1.5 s after everything is
+// complete and "Stopp" holds it for this order.
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
@@ -14,7 +14,6 @@ import { demoTenantSession, openPackTisch, PACKER } from "./pack-station.js";
 const ORDER_NUMBER = "#1042"; // one line "KS-03" of 180 g
 const CODE = "KS-03";
 const DEVIATION = "Gewicht weicht 25 % vom Soll ab (225 g statt 180 g)";
-const NO_CARRIER = "Kein Versanddienstleister eingerichtet";
 const SIZES = [
   { width: 1320, height: 860 },
   { width: 560, height: 700 },
@@ -95,6 +94,15 @@ async function learnReference(): Promise<void> {
 
 const toast = (text: string) => page.locator(".toast", { hasText: text });
 const isOverridePost = (request: Request) => request.method() === "POST" && new URL(request.url()).pathname === `/api/orders/${orderId}/pack-overrides`;
+const labelPath = () => new RegExp(`^/api/orders/${orderId}/(shipping|dhl)-labels$`);
+const isLabelPost = (request: Request) =>
+  request.method() === "POST" && labelPath().test(new URL(request.url()).pathname) && !request.url().includes("validate=");
+
+/** The packer says yes to "Label erstellen?". */
+async function confirmLabel(): Promise<void> {
+  await page.waitForSelector(".modal-title:text-is('Label erstellen?')");
+  await page.click(".modal-foot button:text-is('OK')");
+}
 
 beforeEach(async () => {
   // Time runs as usual; the Automatik tests move it on by exactly the stop window.
@@ -104,7 +112,7 @@ beforeEach(async () => {
 });
 
 describe("pack finish", () => {
-  it("a parcel 25 % over the expected weight is closed with a recorded reason, then the label runs", async () => {
+  it("a parcel 25 % over the expected weight is closed with a reason, the label runs once and the reason is recorded once after it", async () => {
     await openOrder();
     expect(await page.textContent(".finish-blocker")).toBe("Noch 1 Artikel offen");
     await scan(CODE);
@@ -131,14 +139,21 @@ describe("pack finish", () => {
     await page.fill(".override-note", "Karton mit Kühlakku");
 
     const posts: Request[] = [];
+    const labels: Request[] = [];
     page.on("request", (request) => void (isOverridePost(request) && posts.push(request)));
-    // A slow server keeps the record on its way while the packer presses Enter a second time.
-    await sim("POST", "faults", { method: "POST", path: `/api/orders/${orderId}/pack-overrides`, delayMs: 2000, times: 1 });
+    page.on("request", (request) => void (isLabelPost(request) && labels.push(request)));
+    // A slow label booking (and DHL's address check before it, on the same path): the packer
+    // presses Enter and the button again while it runs.
+    await sim("POST", "faults", { method: "POST", path: `/api/orders/${orderId}/dhl-labels`, delayMs: 2000, times: 2 });
     const recorded = page.waitForResponse((response) => isOverridePost(response.request()));
     await page.press(".override-note", "Enter");
+    await confirmLabel();
+    await page.waitForSelector(".finish-label-button:text-is('Label wird erstellt …')");
     await page.keyboard.press("Enter");
+    await page.click(".finish-label-button", { force: true });
     expect((await recorded).status()).toBe(201);
-    await toast(NO_CARRIER).waitFor();
+    await page.waitForSelector(".finish-block");
+    expect(labels).toHaveLength(1);
     expect(posts).toHaveLength(1);
     expect(posts[0].headers()["idempotency-key"]).toBeTruthy();
     expect(await page.locator(".modal").count()).toBe(0);
@@ -161,9 +176,10 @@ describe("pack finish", () => {
 
     await page.click(".finish-label-button");
     await page.click(".modal-foot button >> text=Abschließen und protokollieren");
+    await confirmLabel();
     // The packer may not write order notes (owners and admins only), so the protocol becomes an issue.
     expect((await issue).status()).toBe(201);
-    await toast(NO_CARRIER).waitFor();
+    await page.waitForSelector(".finish-block");
 
     expect(posts).toHaveLength(1);
     expect(await recordedOverrides()).toHaveLength(1);
@@ -181,12 +197,17 @@ describe("pack finish", () => {
 
     await typeWeight("185");
     await page.waitForSelector(".finish-auto-pending:not([hidden]) >> text=Label läuft gleich von selbst …");
+    const booked = page.waitForRequest(isLabelPost);
     await page.clock.runFor(AUTO_DELAY_MS);
-    await toast(NO_CARRIER).waitFor();
+    // No question: the automatic run books by itself.
+    await booked;
     await page.waitForSelector(".finish-auto-pending", { state: "hidden" });
+    expect(await page.locator(".modal-title:text-is('Label erstellen?')").count()).toBe(0);
   });
 
   it("Stopp holds the label of this order, also when the weight changes again", async () => {
+    const labels: Request[] = [];
+    page.on("request", (request) => void (isLabelPost(request) && labels.push(request)));
     await openWithReference();
     await scan(CODE);
     await typeWeight("185");
@@ -197,6 +218,6 @@ describe("pack finish", () => {
     await typeWeight("190");
     await page.clock.runFor(3 * AUTO_DELAY_MS);
     expect(await page.isHidden(".finish-auto-pending")).toBe(true);
-    expect(await toast(NO_CARRIER).count()).toBe(0);
+    expect(labels).toEqual([]);
   });
 });

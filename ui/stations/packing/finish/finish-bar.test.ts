@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // The finish bar mounted on a page with a scripted server: what it shows for the state of the
-// order, the way to the label through the override dialog (recorded once, with its fallbacks),
+// order, the way to the label through the override dialog (handed to the label action once, which
+// records it with its fallbacks as the label flow does),
 // the Automatik window with "Stopp", the completion after the last scan, and nothing left
 // running when the order's lifetime ends.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -17,7 +18,9 @@ import { recordEvent } from "../logic/pack-learn.js";
 import { packLine, VARIANT_A, VARIANT_B } from "../logic/pack-lines.fixture.js";
 import type { PackLine } from "../logic/pack-lines.js";
 import { getPackReason } from "../logic/shipped-session.js";
+import { uuid } from "../../../core/uuid.js";
 import { mountFinishBar, type LabelRun } from "./finish-bar.js";
+import { recordOverride } from "./override-record.js";
 import type { FinishInputs } from "./finish-state.js";
 
 const KARTON_M = CARTON_PRESETS.find((carton) => carton.id === "karton-m") as Carton;
@@ -95,8 +98,11 @@ function mount(setup: Setup = {}) {
     lines: () => lines,
     onLinesChange: (listener) => listeners.push(listener),
     inputs: () => inputs,
-    onLabel: (run) => runs.push(run),
-    calls: server.api,
+    onLabel({ automatic, override }) {
+      runs.push({ automatic });
+      // The label action records the override once the label exists.
+      if (override) void recordOverride(order, override.points, override.choice, { calls: server.api, session, newKey: uuid, now: () => new Date() });
+    },
   });
   return {
     bar,
@@ -296,6 +302,7 @@ describe("the way to the label", () => {
     expect(dialog()).toBeNull();
 
     // A customs point is also filed as an issue, so the follow-up is not lost.
+    await vi.waitFor(() => expect(server.sent).toHaveLength(2));
     expect(server.sent.map(route)).toEqual(["POST /api/orders/" + view.order.id + "/pack-overrides", "POST /api/tenant/issues"]);
     expect(bodyOf(server.sent[0])).toEqual({
       points: [
@@ -338,6 +345,7 @@ describe("the way to the label", () => {
     expect(text(".override-hint")).toBe("Nichts hält dich auf — die Entscheidung wird aber am Auftrag festgehalten.");
     modalButton("Abschließen und protokollieren").click();
     await vi.waitFor(() => expect(view.runs).toHaveLength(1));
+    await vi.waitFor(() => expect(server.sent).toHaveLength(2));
     warn.mockRestore();
 
     expect(server.sent.map(route)).toEqual([`POST /api/orders/${view.order.id}/pack-overrides`, `PATCH /api/orders/${view.order.id}`]);
@@ -358,9 +366,9 @@ describe("the way to the label", () => {
     await settle();
     modalButton("Abschließen und protokollieren").click();
     await vi.waitFor(() => expect(view.runs).toHaveLength(1));
+    await vi.waitFor(() => expect(server.sent).toHaveLength(3));
     warn.mockRestore();
-    expect(server.sent).toHaveLength(3);
-    expect(getPackReason(view.order.id)?.reason).toMatch(/^Abschluss trotz offener Punkte: Gewicht weicht 25 %/);
+    await vi.waitFor(() => expect(getPackReason(view.order.id)?.reason).toMatch(/^Abschluss trotz offener Punkte: Gewicht weicht 25 %/));
   });
 });
 

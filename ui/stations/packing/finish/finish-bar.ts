@@ -1,39 +1,38 @@
 // The finish bar at the bottom of the pack view and the step bar under its header: progress, the
 // reason a label is blocked, the one primary button, and the way to the label: the hard rule,
-// then an override with a recorded reason for every other open point, then the label action.
-// Automatic runs (the "Automatik" window, the last scan) never override.
+// then an override with a reason for every other open point, then the label action, which
+// records the override once the label exists. Automatic runs (the "Automatik" window, the last
+// scan) never override.
 import { hasOpenModal, h, toast } from "../../../core/kit/index.js";
 import { hostBridge } from "../../../core/host.js";
-import { session } from "../../../core/session/session-state.js";
 import { deviceStore } from "../../../core/storage/device-store.js";
-import { uuid } from "../../../core/uuid.js";
 import { getScaleConfig } from "../../../devices/scale/scale-config-store.js";
+import { LABEL_TEXTS } from "../label/logic/label-texts.js";
 import { autoReady, autoReferenceComplete, NO_REFERENCE_WARNING } from "../logic/auto-mode.js";
+import type { OpenPoint } from "../logic/pack-finish.js";
+import type { OverrideChoice } from "../logic/pack-override.js";
 import { trimmedText } from "../logic/order-values.js";
 import { scaleConfigKey } from "../logic/scale-stream-state.js";
 import { loadStationCartons, loadTenantLearning } from "../materials/station-stores.js";
 import type { PackCardContext } from "../pack/pack-card.js";
 import { mountAutoMode } from "./auto-mode.js";
-import { defaultFinishCalls, type FinishCalls } from "./finish-server.js";
 import { finishState, type FinishInputs, type FinishState } from "./finish-state.js";
 import { askOverride } from "./override-dialog.js";
-import { recordOverride } from "./override-record.js";
 import { packReference } from "./pack-reference.js";
 import { progressRing } from "./progress-ring.js";
 import { stepBar } from "./step-bar.js";
 
-const AUTO_HALTED = "Automatischer Abschluss angehalten — Verbindung und Versanddaten prüfen.";
-
 export interface LabelRun {
   /** Started by the "Automatik" window or the last scan: no confirmation, no override. */
   automatic: boolean;
+  /** The open points the packer overrode, with the reason; recorded after the label. */
+  override?: { points: readonly OpenPoint[]; choice: OverrideChoice } | null;
 }
 
 export interface FinishBarOptions extends PackCardContext {
   inputs(): FinishInputs;
   /** The label action. Called by the button, by Enter via `requestLabel`, and by the automatic runs. */
   onLabel(run: LabelRun): void;
-  calls?: FinishCalls;
 }
 
 export interface FinishBar {
@@ -43,13 +42,18 @@ export interface FinishBar {
   requestLabel(): void;
   /** A scan packed the last unit: the label runs as automatic run when the packing reference is complete. */
   completeAfterScan(): void;
+  /** The label gate with the inputs of now. */
+  labelGate(): boolean;
+}
+
+function labelRunning(inputs: FinishInputs): boolean {
+  return inputs.labelPending === true || (inputs.labelBusyText ?? null) !== null;
 }
 
 export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, options: FinishBarOptions): FinishBar {
   const { lifetime, order, readOnly } = options;
-  const calls = options.calls ?? defaultFinishCalls;
   const orderId = trimmedText(order.id);
-  // A dialog, an override record or a label call started here is running.
+  // The override dialog is open.
   let busy = false;
 
   const ring = progressRing();
@@ -91,7 +95,7 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
       enabled: auto.enabled(),
       labelGate: state.labelGate,
       openPoints: state.points.length,
-      busy,
+      busy: busy || labelRunning(inputs),
       hasLabel: inputs.hasLabel,
       dialogOpen: hasOpenModal(),
       readOnly,
@@ -108,11 +112,11 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
     blocker.textContent = state.blocker?.text ?? "";
     blocker.hidden = state.blocker === null;
     blocker.dataset.hard = String(state.blocker?.hard === true);
-    button.textContent = state.look.text;
+    button.textContent = inputs.labelBusyText ?? state.look.text;
     button.classList.toggle("primary", !state.look.warning);
     button.classList.toggle("is-warning", state.look.warning);
-    button.disabled = busy || !state.labelGate;
-    button.setAttribute("aria-busy", String(busy));
+    button.disabled = busy || labelRunning(inputs) || !state.labelGate;
+    button.setAttribute("aria-busy", String(busy || labelRunning(inputs)));
     steps.show(state.steps);
   }
 
@@ -139,7 +143,7 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
     if (busy || readOnly || lifetime.released) return;
     auto.cancel();
     const { state, inputs } = current();
-    if (inputs.hasLabel) return;
+    if (inputs.hasLabel || labelRunning(inputs)) return;
     if (!state.labelGate) {
       if (state.blocker) toast(state.blocker.text, { type: "warn", title: "Label" });
       return;
@@ -150,9 +154,7 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
     }
     void exclusively(async () => {
       const choice = await askOverride(state.points, lifetime);
-      if (!choice || lifetime.released) return;
-      await recordOverride(order, state.points, choice, { calls, session, newKey: uuid, now: () => new Date() });
-      if (!lifetime.released) options.onLabel({ automatic: false });
+      if (choice && !lifetime.released) options.onLabel({ automatic: false, override: { points: state.points, choice } });
     });
   }
 
@@ -160,13 +162,13 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
     if (busy || readOnly || lifetime.released) return;
     auto.cancel();
     const { state, inputs } = current();
-    if (inputs.hasLabel) return;
+    if (inputs.hasLabel || labelRunning(inputs)) return;
     if (!referenceComplete(inputs)) {
       toast(NO_REFERENCE_WARNING.text, { type: "warn", title: NO_REFERENCE_WARNING.title, timeout: NO_REFERENCE_WARNING.durationMs });
       return;
     }
     if (!state.labelGate) {
-      toast(AUTO_HALTED, { type: "warn", title: "Label" });
+      toast(LABEL_TEXTS.autoHalted, { type: "warn", title: "Label" });
       return;
     }
     // An automatic run never overrides: open points wait for the packer.
@@ -176,5 +178,5 @@ export function mountFinishBar(barHost: HTMLElement, stepHost: HTMLElement, opti
   }
 
   refresh();
-  return { refresh, requestLabel, completeAfterScan: runAutomatic };
+  return { refresh, requestLabel, completeAfterScan: runAutomatic, labelGate: () => current().state.labelGate };
 }

@@ -3,11 +3,12 @@
 // and the step states.
 import { readAddress } from "../../../core/addresses/logic/address-text.js";
 import { ensureCountryCode } from "../../../core/addresses/logic/country-codes.js";
-import { isAmazonFbaOrder } from "../logic/amazon-meta.js";
 import type { Carton } from "../logic/cartons.js";
 import type { Dims } from "../logic/line-weight.js";
 import { finishBarTexts, labelButtonLook, stepStates, type FinishBarTexts, type LabelButtonLook, type StepState } from "../logic/finish-bar.js";
 import type { OrderRecord } from "../logic/order-record.js";
+import type { AddressValidation } from "../carriers/logic/carrier-types.js";
+import { canCreateLabel } from "../label/logic/label-gate.js";
 import { blockerText, customsMissingCount, openPoints, uncheckedComponentTitles, type Blocker, type OpenPoint } from "../logic/pack-finish.js";
 import { allPacked, packProgress, type PackLine, type PackProgress } from "../logic/pack-lines.js";
 import { isThirdCountry } from "../logic/queue-zones.js";
@@ -20,6 +21,16 @@ export interface FinishInputs {
   expectedG: number | null;
   online: boolean;
   hasLabel: boolean;
+  /** The carrier card's part of the label gate (for Pakajo a tariff id > 0); true without a card. */
+  carrierReady?: boolean;
+  /** The chosen carrier's code, lower case. */
+  carrierCode?: string | null;
+  /** The last carrier address result; only the station's own check ("wms") is an open point. */
+  addressResult?: AddressValidation | null;
+  /** A label run is pending: the button waits. */
+  labelPending?: boolean;
+  /** The button's text while a label run shows one. */
+  labelBusyText?: string | null;
   /** The chosen packing material and the parcel dimensions: the automatic mode runs only with both. */
   material?: Carton | null;
   dimsMm?: Dims | null;
@@ -30,7 +41,7 @@ export interface FinishState {
   allPacked: boolean;
   points: OpenPoint[];
   blocker: Blocker | null;
-  /** The label may be created: all packed, online, no FBA order, a weight > 0. */
+  /** The label may be created: all packed, online, no FBA order, a weight > 0, the carrier ready. */
   labelGate: boolean;
   texts: FinishBarTexts;
   look: LabelButtonLook;
@@ -56,8 +67,8 @@ function currentOpenPoints({ order, readOnly, lines, weighingRequired }: FinishF
     weighingRequired,
     actualG: inputs.weightG,
     expectedG: inputs.expectedG,
-    // The station's own address result arrives with the carrier choice; until then nothing is open here.
-    address: null,
+    // A definite "not valid" of DHL blocks at label time instead.
+    address: inputs.addressResult?.provider === "wms" ? inputs.addressResult : null,
     customsMissing: customsMissingCount(lines, thirdCountry(order)),
     uncheckedComponents: uncheckedComponentTitles(lines),
   });
@@ -67,8 +78,10 @@ export function finishState(facts: FinishFacts, inputs: FinishInputs): FinishSta
   const progress = packProgress(facts.lines);
   const packed = allPacked(facts.lines);
   const points = currentOpenPoints(facts, inputs);
-  const blocker = blockerText({ online: inputs.online, rest: progress.rest, pakajoTariffMissing: false, points });
-  const labelGate = packed && inputs.online && !isAmazonFbaOrder(facts.order) && (inputs.weightG ?? 0) > 0;
+  const carrierReady = inputs.carrierReady ?? true;
+  const pakajoTariffMissing = inputs.carrierCode === "pakajo" && !carrierReady;
+  const blocker = blockerText({ online: inputs.online, rest: progress.rest, pakajoTariffMissing, points });
+  const labelGate = canCreateLabel({ order: facts.order, allPacked: packed, online: inputs.online, weightG: inputs.weightG, carrierReady });
   return {
     progress,
     allPacked: packed,

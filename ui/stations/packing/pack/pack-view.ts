@@ -10,6 +10,7 @@ import { onStationScan } from "../../../core/scanner/scan-events.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { whOrg } from "../../../core/warehouses/warehouse-record.js";
 import { openHoldDialog } from "../holds/index.js";
+import { createLabelStation } from "../label/index.js";
 import { packStockBanner } from "../stock/index.js";
 import { lastScanText, nextExpectedText, progressText } from "../logic/checklist-texts.js";
 import { lookupProductId, lookupVariantId } from "../logic/code-lookup.js";
@@ -51,7 +52,6 @@ export const DEFAULT_PACK_VIEW_DEPS: PackViewDeps = { api: defaultApi, now: Date
 
 /** The answer to a scan whose lookup got no answer: the article could not be checked, it is not wrong. */
 export const uncheckedBanner = (code: string): string => `✗ Artikel „${code}“ konnte nicht geprüft werden (keine Antwort vom Server) — bitte erneut scannen.`;
-export const NO_CARRIER_TEXT = "Kein Versanddienstleister eingerichtet — Label folgt mit der Versand-Anbindung.";
 
 interface Mismatch {
   kind: MismatchKind;
@@ -80,6 +80,17 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
   const stock = packStockFor(life, ctx, lane);
   const images = lineImages(life, deps.api, lookups.images, lane);
   const scale = createPackScale(life);
+  const labels = createLabelStation({
+    viewLife: life,
+    api: deps.api,
+    replaceOrder: (order) => {
+      if (open && open.order.id === order.id) open.order = order;
+    },
+    invalidateStock: (variantIds) => stock?.invalidateVariants(variantIds),
+    openNext: () => deps.openNext(ctx),
+  });
+  // Shipment states a failed change left on this device are sent again.
+  void labels.status.retryPending();
   let view: "opening" | "pack" | "disposed" = "opening";
   let open: OpenOrder | null = null;
   let busy = false;
@@ -142,17 +153,20 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     for (const listener of [...open.listeners]) listener();
   }
 
+  /** Counting by hand stops with a label run and after the label, like scanning. */
+  const mayCount = () => open !== null && !readOnly && !open.cards.hasLabel() && !open.cards.labelPending();
+
   const rowActions = {
     count(index: number, action: CountAction) {
-      if (open && !readOnly) setLines(applyCount(open.lines, index, action));
+      if (open && mayCount()) setLines(applyCount(open.lines, index, action));
       scan.focus();
     },
     select(index: number, selected: boolean) {
-      if (open && !readOnly) setLines(applySelection(open.lines, index, selected));
+      if (open && mayCount()) setLines(applySelection(open.lines, index, selected));
       scan.focus();
     },
     reduce(index: number, want: number) {
-      if (!open || readOnly) return;
+      if (!open || !mayCount()) return;
       setLines(open.lines.map((line, i) => (i === index ? { ...line, want, packed: Math.min(line.packed, want) } : line)));
     },
   };
@@ -181,7 +195,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
   /** An article scan: resolved to its variant (kept per code), then ticked or answered. */
   async function packByCode(raw: string): Promise<void> {
     const code = raw.trim();
-    const gate = { view, readOnly, busy, labelPending: false, hasLabel: false };
+    const gate = { view, readOnly, busy, labelPending: open?.cards.labelPending() ?? false, hasLabel: open?.cards.hasLabel() ?? false };
     if (!open || code === "" || !acceptsArticleScan(gate)) return;
     const scannedFor = open;
     lastScan = code;
@@ -217,11 +231,6 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     open?.cards.requestLabel();
   }
 
-  /** The label itself comes with the carrier connection; until then the packer is told so. */
-  function labelAction(): void {
-    toast(NO_CARRIER_TEXT, { type: "warn", title: "Label" });
-  }
-
   function back(): void {
     if (readOnly) {
       void ctx.navigate(ctx.params.returnRoute || "orders");
@@ -232,7 +241,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
 
   async function leaveAfterConfirm(kind: "back" | "skip", leave: () => Promise<unknown>): Promise<void> {
     if (!open || busy) return;
-    const question = leaveConfirmation(kind, open.lines, false);
+    const question = leaveConfirmation(kind, open.lines, open.cards.hasLabel());
     if (
       question &&
       !(await confirmModal(question.title, question.text, { confirmLabel: kind === "back" ? "Abbrechen und zurück" : "Überspringen", danger: true }))
@@ -309,6 +318,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     const hosts = {
       weight: h("div", { class: "pack-weight-host" }),
       material: h("div", { class: "pack-material-host" }),
+      carrier: h("div", { class: "pack-carrier-host" }),
       finish: h("div", { class: "pack-finish-host" }),
       steps: h("div", { class: "pack-steps-host" }),
     };
@@ -333,7 +343,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
           "div",
           { class: "pack-columns" },
           h("div", { class: "pack-main" }, notes.element, checklistCard),
-          h("aside", { class: "pack-side" }, info, hosts.weight, hosts.material),
+          h("aside", { class: "pack-side" }, info, hosts.weight, hosts.material, hosts.carrier),
         ),
         hosts.finish,
       ),
@@ -346,7 +356,10 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       {
         scale,
         online: () => online,
-        label: labelAction,
+        warehouseId: ctx.warehouseId ?? null,
+        station: labels,
+        currentOrder: () => current.order,
+        leave: back,
       },
     );
     showBanner(null);
@@ -399,15 +412,18 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
         modifier: event.ctrlKey || event.metaKey || event.altKey,
         dialogOpen: hasOpenModal(),
         focusInControl: target !== null && target.closest("input, textarea, select, button, a") !== null,
-        hasLabel: false,
+        hasLabel: open.cards.hasLabel(),
         readOnly,
-        canCreateLabel: true,
+        canCreateLabel: open.cards.canCreateLabel(),
         busy,
         cartContext: false,
       });
       if (action === "skip") {
         event.preventDefault();
         skip();
+      } else if (action === "next-order") {
+        event.preventDefault();
+        void deps.openNext(ctx);
       } else if (action === "label") {
         event.preventDefault();
         requestLabel();

@@ -89,3 +89,9 @@ export const FINISH_BLOCK_TEXTS = Object.freeze({
   backToOrders: "▣ Zurück zu Aufträge",
   noStoredLabel: "Kein gespeichertes Versandlabel verfügbar.",
 });
+
+export const LABEL_CARD_TEXTS = Object.freeze({
+  notYet: "Erst verfügbar, wenn alle Positionen gepackt sind.",
+  offline: "⚠ Offline — Label kann erst online erstellt werden. Pack-Fortschritt ist lokal gesichert.",
+  autoPrint: "Auch bei manueller Label-Erstellung direkt drucken",
+});
