@@ -20,8 +20,6 @@ export interface CarrierCardOptions extends PackCardContext {
   holdForAddress?: (note: string) => void;
   /** The address editor, opened from the address card, saved a corrected delivery address. */
   onAddressSaved?: (address: Address) => void;
-  /** The material card's host: drawn inside this card, which covers parcel and route as one. */
-  materialHost?: HTMLElement;
 }
 
 export interface CarrierChoice {

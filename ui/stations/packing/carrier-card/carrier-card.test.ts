@@ -127,7 +127,6 @@ function mount({ accounts = Promise.resolve([DHL, GLS, PAKAJO, JUMINGO]), countr
       statusNow = next;
       statusListeners.forEach((listener) => listener());
     },
-    materialHost,
   };
 }
 
@@ -220,11 +219,11 @@ describe("carrier card: choice and shipping profile", () => {
   });
 
   it("asks again without dimensions for a bag at its flat size and takes that answer when it names the same rule", async () => {
-    const { card, decides, weigh, materialHost } = mount({ accounts: Promise.resolve([DHL]) });
+    const { card, decides, weigh } = mount({ accounts: Promise.resolve([DHL]) });
     await settle();
     decides[0].answer.resolve(decision("dhl", "V62KP", "r3", "Inland leicht"));
     weigh(300);
-    materialHost.querySelector<HTMLButtonElement>('.choice-tile[data-value="beutel"]')!.click();
+    host.querySelector<HTMLButtonElement>('.choice-tile[data-value="beutel"]')!.click();
     await settle();
     expect(decides).toHaveLength(2); // the carton asks at once; the pending weight request is replaced
     expect(decides[1].body).toMatchObject({ laenge_cm: 35, breite_cm: 26, hoehe_cm: 1 });
@@ -234,14 +233,14 @@ describe("carrier card: choice and shipping profile", () => {
     decides[2].answer.resolve(decision("dhl", "V62KP", "r4-fenrik", "Fenrik-Beutel"));
     await settle();
     expect(card.choice()).toMatchObject({ service: "V62KP", flatBagDims: true, carton: expect.objectContaining({ id: "beutel" }) });
-    expect(materialHost.querySelector<HTMLElement>(".material-bag-hint")!.hidden).toBe(false);
+    expect(host.querySelector<HTMLElement>(".material-bag-hint")!.hidden).toBe(false);
   });
   it("a bag for DHL abroad takes Warenpost International and withdraws the profile's pending questions", async () => {
-    const { card, decides, weigh, materialHost } = mount({ accounts: Promise.resolve([DHL]), country: "AT" });
+    const { card, decides, weigh } = mount({ accounts: Promise.resolve([DHL]), country: "AT" });
     await settle();
     expect(card.choice().service).toBe("V53WPAK");
     weigh(300);
-    materialHost.querySelector<HTMLButtonElement>('.choice-tile[data-value="beutel"]')!.click();
+    host.querySelector<HTMLButtonElement>('.choice-tile[data-value="beutel"]')!.click();
     expect(card.choice().service).toBe("V66WPI");
     await vi.advanceTimersByTimeAsync(600);
     decides[0].answer.resolve(decision("dhl", "V53WPAK"));
@@ -321,10 +320,10 @@ describe("carrier card: accounts, tariffs and the Kleinpaket", () => {
   });
 
   it("switches a too heavy Kleinpaket to DHL Paket with the toast and the reason line", async () => {
-    const { card, weigh, materialHost } = mount({ accounts: Promise.resolve([DHL]) });
+    const { card, weigh } = mount({ accounts: Promise.resolve([DHL]) });
     await settle();
     expect(card.choice()).toMatchObject({ service: "V62KP", dimsMm: { lengthMm: 340, widthMm: 240, heightMm: 70 } });
-    expect(materialHost.querySelector("legend")!.textContent).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
+    expect(host.querySelector("legend")!.textContent).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
     weigh(1000);
     expect(card.choice().service).toBe("V62KP");
     weigh(1001);

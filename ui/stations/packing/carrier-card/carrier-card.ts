@@ -352,7 +352,8 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
       tiles.element,
       hintLine,
       fieldsSlot,
-      options.materialHost,
+      // Parcel and route are one card: the packing material is drawn inside it.
+      material.element,
     ),
   );
 

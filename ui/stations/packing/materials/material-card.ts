@@ -22,6 +22,8 @@ export interface MaterialCardOptions extends PackCardContext {
 export type MaterialEdit = "carton" | "typed" | "left";
 
 export interface MaterialCard {
+  /** The card itself: the carrier card draws it inside "Paket & Versandweg". */
+  element: HTMLElement;
   material(): Carton | null;
   /** Tare of the chosen material, or null. */
   tareG(): number | null;
@@ -171,21 +173,20 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
     }
   }
 
-  clear(host).append(
+  const element = h(
+    "section",
+    { class: "material-card", "aria-label": "Packmittel" },
+    h("header", { class: "material-head" }, h("h3", { class: "material-title" }, MATERIAL_CARD_TEXTS.title), origin),
+    tilesSlot,
     h(
-      "section",
-      { class: "material-card", "aria-label": "Packmittel" },
-      h("header", { class: "material-head" }, h("h3", { class: "material-title" }, MATERIAL_CARD_TEXTS.title), origin),
-      tilesSlot,
-      h(
-        "div",
-        { class: "material-row" },
-        h("label", { class: "material-field" }, h("span", { class: "material-label" }, "Packmittel"), select),
-        h("fieldset", { class: "material-field material-dims" }, dimsLegend, dimInputs),
-      ),
-      bagHint,
+      "div",
+      { class: "material-row" },
+      h("label", { class: "material-field" }, h("span", { class: "material-label" }, "Packmittel"), select),
+      h("fieldset", { class: "material-field material-dims" }, dimsLegend, dimInputs),
     ),
+    bagHint,
   );
+  clear(host).append(element);
   applyPrefill(prefillNow());
 
   // Sets are expanded after opening: the combination changes once, and the prefill follows it
@@ -204,6 +205,7 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
   });
 
   return {
+    element,
     material: chosen,
     tareG: () => chosen()?.tareG ?? null,
     dimsMm: () => (dims ? { ...dims } : null),
