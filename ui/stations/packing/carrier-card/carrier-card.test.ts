@@ -187,6 +187,18 @@ describe("carrier card: choice and shipping profile", () => {
     expect(hint().hidden).toBe(true);
   });
 
+  it("asks nothing before the warehouse's accounts are known", async () => {
+    const accounts = deferred<CarrierCredential[]>();
+    const { decides, weigh } = mount({ accounts: accounts.promise });
+    weigh(700);
+    await vi.advanceTimersByTimeAsync(600);
+    expect(decides).toHaveLength(0);
+    accounts.resolve([DHL, GLS]);
+    await settle();
+    expect(decides).toHaveLength(1);
+    expect(decides[0].body).toMatchObject({ gewicht_g: 700 });
+  });
+
   it("drops a late answer of an older request: the newest one decides", async () => {
     const { card, decides, weigh } = mount();
     await settle();

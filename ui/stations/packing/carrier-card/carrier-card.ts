@@ -43,6 +43,8 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
   const { lifetime, readOnly, material } = options;
   let order = options.order;
   let accounts: CarrierCredential[] = deps.fallbackAccounts();
+  /** The profile is asked only once the warehouse's list (or its failure) is known. */
+  let accountsKnown = false;
   let credentialId: string | null = null;
   let service: string | null = null;
   let produktcode = DEFAULT_PAKAJO_PRODUKTCODE;
@@ -284,7 +286,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
 
   /** One request of the shipping profile; answers for an older request, another order or after a hand choice are dropped. */
   async function runShippingDecide(): Promise<void> {
-    if (frozen() || accounts.length === 0) return;
+    if (frozen() || !accountsKnown || accounts.length === 0) return;
     const mine = ++decideSeq;
     const stale = () => mine !== decideSeq || frozen() || lifetime.released;
     const question = {
@@ -373,6 +375,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     .then((loaded) => {
       if (lifetime.released) return;
       accounts = loaded;
+      accountsKnown = true;
       if (!overridden || !accounts.some((account) => account.id === credentialId)) pickDefaultCarrier();
       changed({ recheckAddress: true });
       void runShippingDecide();
