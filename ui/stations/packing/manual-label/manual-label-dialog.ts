@@ -47,9 +47,10 @@ export function openManualLabelDialog({ options, warehouseId, calls, lifetime: o
     "form",
     { class: "manual-label-dialog", novalidate: true },
     h("p", { class: "manual-label-intro" }, MANUAL_LABEL_INTRO),
-    fields.element,
+    // Above the fields, so what went wrong is in view whatever was scrolled to.
     problems,
     outcome,
+    fields.element,
   );
 
   let lock: Lock = null;
@@ -60,11 +61,13 @@ export function openManualLabelDialog({ options, warehouseId, calls, lifetime: o
   function showProblems(texts: readonly string[]): void {
     problems.replaceChildren(...texts.map((text) => h("li", null, text)));
     problems.hidden = texts.length === 0;
+    if (!problems.hidden) problems.scrollIntoView({ block: "nearest" });
   }
 
   function showOutcome(lines: readonly (string | null)[]): void {
     outcome.replaceChildren(...lines.filter((line) => line !== null).map((line) => h("div", null, line)));
     outcome.hidden = outcome.childElementCount === 0;
+    if (!outcome.hidden) outcome.scrollIntoView({ block: "nearest" });
   }
 
   async function book(): Promise<void> {

@@ -14,9 +14,10 @@ type TextKey = Exclude<keyof ManualLabelForm, "carrierCode" | "credentialId">;
 interface TextField {
   key: TextKey;
   label: string;
+  /** Columns of the form's twelve. */
+  span: 3 | 4 | 6 | 8 | 9;
   type?: string;
   placeholder?: string;
-  wide?: boolean;
   /** The rule's field that names its problems, when it is another one. */
   problemField?: ManualLabelField;
   value?: string;
@@ -24,21 +25,21 @@ interface TextField {
 }
 
 const TEXT_FIELDS: readonly TextField[] = [
-  { key: "name", label: "Vor- und Nachname", wide: true },
-  { key: "company", label: "Firma (optional)", wide: true },
-  { key: "street", label: "Straße" },
-  { key: "houseNumber", label: "Hausnummer" },
-  { key: "postalCode", label: "PLZ" },
-  { key: "city", label: "Ort" },
-  { key: "countryCode", label: "Land (ISO-Code)", value: "DE", maxLength: 2 },
-  { key: "email", label: "E-Mail (optional)", type: "email" },
-  { key: "phone", label: "Telefon (optional)", type: "tel" },
-  { key: "weightG", label: "Gewicht in g", type: "number" },
-  { key: "lengthMm", label: "Länge in mm (optional)", type: "number", problemField: "dimensions" },
-  { key: "widthMm", label: "Breite in mm (optional)", type: "number", problemField: "dimensions" },
-  { key: "heightMm", label: "Höhe in mm (optional)", type: "number", problemField: "dimensions" },
-  { key: "reason", label: "Grund", placeholder: "z. B. Ersatzteil zu Reklamation 4711", wide: true },
-  { key: "reference", label: "Referenz (optional)", wide: true },
+  { key: "name", label: "Vor- und Nachname", span: 6 },
+  { key: "company", label: "Firma (optional)", span: 6 },
+  { key: "street", label: "Straße", span: 9 },
+  { key: "houseNumber", label: "Hausnummer", span: 3 },
+  { key: "postalCode", label: "PLZ", span: 3 },
+  { key: "city", label: "Ort", span: 6 },
+  { key: "countryCode", label: "Land (ISO-Code)", span: 3, value: "DE", maxLength: 2 },
+  { key: "email", label: "E-Mail (optional)", span: 6, type: "email" },
+  { key: "phone", label: "Telefon (optional)", span: 6, type: "tel" },
+  { key: "weightG", label: "Gewicht in g", span: 3, type: "number" },
+  { key: "lengthMm", label: "Länge in mm (optional)", span: 3, type: "number", problemField: "dimensions" },
+  { key: "widthMm", label: "Breite in mm (optional)", span: 3, type: "number", problemField: "dimensions" },
+  { key: "heightMm", label: "Höhe in mm (optional)", span: 3, type: "number", problemField: "dimensions" },
+  { key: "reason", label: "Grund", span: 8, placeholder: "z. B. Ersatzteil zu Reklamation 4711" },
+  { key: "reference", label: "Referenz (optional)", span: 4 },
 ];
 
 export function manualLabelFields(options: readonly ManualCarrierOption[]): ManualLabelFields {
@@ -61,12 +62,12 @@ export function manualLabelFields(options: readonly ManualCarrierOption[]): Manu
       step: field.type === "number" ? "any" : undefined,
     });
     inputs.set(field.key, input);
-    return h("label", { class: ["field", field.wide ? "field-wide" : null] }, h("span", { class: "field-label" }, field.label), input);
+    return h("label", { class: ["field", `span-${field.span}`] }, h("span", { class: "field-label" }, field.label), input);
   });
   const element = h(
     "div",
     { class: "manual-label-fields" },
-    h("label", { class: "field field-wide" }, h("span", { class: "field-label" }, "Versender"), carrier),
+    h("label", { class: "field span-12" }, h("span", { class: "field-label" }, "Versender"), carrier),
     ...fieldElements,
   );
 
