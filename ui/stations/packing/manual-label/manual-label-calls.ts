@@ -1,7 +1,7 @@
 // What the label without an order needs from outside: the warehouse's carrier accounts, the
 // carrier status, the booking and the printing. Tests hand in their own.
 import { api } from "../../../core/api/api.js";
-import { carrierStatus, refreshCarrierStatus } from "../../../core/carriers/index.js";
+import { refreshCarrierStatus } from "../../../core/carriers/index.js";
 import { uuid } from "../../../core/uuid.js";
 import { loadCarrierAccounts } from "../carriers/index.js";
 import { PDF_MIME, sniffLabelMime } from "../carriers/logic/label-format.js";
@@ -11,7 +11,7 @@ import type { ManualAccount, ManualLabelBody, ManualLabelResult } from "./logic/
 
 export interface ManualLabelCalls {
   loadAccounts(warehouseId: string | null, signal: AbortSignal): Promise<readonly ManualAccount[]>;
-  /** The carrier states after a refresh within the status's own throttle; none when it failed. */
+  /** The carrier states after a refresh within the status's own throttle. */
   carrierStates(): Promise<Readonly<Record<string, string>>>;
   book(body: ManualLabelBody, idempotencyKey: string): Promise<unknown>;
   print(result: ManualLabelResult): Promise<unknown>;
@@ -34,13 +34,8 @@ export function manualLabelShipment(result: ManualLabelResult): Shipment {
 
 export const STATION_MANUAL_LABEL_CALLS: ManualLabelCalls = {
   loadAccounts: (warehouseId, signal) => loadCarrierAccounts(api, warehouseId, signal),
-  async carrierStates() {
-    try {
-      return (await refreshCarrierStatus()).states;
-    } catch {
-      return carrierStatus().states;
-    }
-  },
+  // The status keeps what it knew when a load fails, so this never rejects.
+  carrierStates: async () => (await refreshCarrierStatus()).states,
   book: (body, idempotencyKey) => api.createManualLabel({ ...body }, { idempotencyKey }),
   print: (result) => dispatchPrint({ automatic: false, includeReturnLabel: false, shipment: manualLabelShipment(result) }),
   newKey: uuid,

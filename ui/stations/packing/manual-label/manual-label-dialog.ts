@@ -127,7 +127,7 @@ export function openManualLabelDialog({ options, warehouseId, calls, lifetime: o
   }
 
   function setBusy(busy: boolean): void {
-    const button = handle.actionButtons[1];
+    const button = handle.actionButtons.find((candidate) => candidate.textContent === BOOK_BUTTON_TEXT);
     if (!button) return;
     button.disabled = busy;
     button.toggleAttribute("aria-busy", busy);
