@@ -110,7 +110,9 @@ export function queueControls(
     partialBox.element,
     options.stockEnabled ? noStockBox.element : h("span", { class: "queue-hint" }, "ⓘ Lager wählen → Spalte „Bestand“ zeigt, ob der Auftrag hier packbar ist."),
   );
-  const resetButton = h("button", { type: "button", class: "ghost queue-reset" }, "✕ Alles zurücksetzen");
+  // Keeps its place while there is nothing to reset: its coming and going would change the height
+  // of the controls, and with it the list's, which lays the list out a second time.
+  const resetButton = h("button", { type: "button", class: "ghost queue-reset is-idle" }, "✕ Alles zurücksetzen");
   const sortSelect = h(
     "select",
     { class: "queue-sort", "aria-label": "Sortierung" },
@@ -243,7 +245,7 @@ export function queueControls(
     updateToggles(extra.partialsPresent);
     const anyFilter =
       state.query.trim() !== "" || state.segment !== "all" || model.chips.length > 0 || state.shops.length > 0 || state.organizations.length > 0;
-    setHidden(resetButton, !anyFilter);
+    resetButton.classList.toggle("is-idle", !anyFilter);
   }
 
   const element = h(

@@ -1,7 +1,7 @@
 // One row of the pack queue (70 px, fixed) and the header row of a bundle. Texts come from the
 // fact; only the stock cell is filled later by the stock service.
 import { fmtDate, h } from "../../../core/kit/index.js";
-import { marketplaceLogo } from "../logic/marketplace-logo.js";
+import { marketplaceLogo, type MarketplaceLogo } from "../logic/marketplace-logo.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { BundleHeader } from "../logic/queue-entries.js";
 import type { QueueFact } from "../logic/queue-fact.js";
@@ -38,8 +38,17 @@ function orderCell(fact: QueueFact, context: RowContext): HTMLElement {
   return cell("order", h("span", { class: "queue-number" }, fact.number, ...flags), [fact.createdAt > 0 ? fmtDate(isoOf(fact.createdAt)) : "—"]);
 }
 
+// The logo of an order reads its tags and note attributes (JSON); a list change draws rows of the
+// same records again, so it is read once per order record (records are replaced, never changed).
+const logos = new WeakMap<OrderRecord, MarketplaceLogo | null>();
+function logoOf(order: OrderRecord): MarketplaceLogo | null {
+  let logo = logos.get(order);
+  if (logo === undefined) logos.set(order, (logo = marketplaceLogo(order)));
+  return logo;
+}
+
 function channelCell(fact: QueueFact, order: OrderRecord | undefined): HTMLElement {
-  const logo = order ? marketplaceLogo(order) : null;
+  const logo = order ? logoOf(order) : null;
   const main = logo
     ? h("span", { class: ["queue-logo", logo.wide ? "is-wide" : null] }, h("img", { src: logo.src, alt: logo.label, loading: "lazy" }))
     : fact.channel;
