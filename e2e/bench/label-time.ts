@@ -36,8 +36,6 @@ interface Round {
 /** Opens a fresh order, packs and weighs it for GLS, and measures one label. */
 async function labelOnce(page: Page): Promise<Round> {
   const order = await sim("orders/pack-order", { lines: [{ sku: "KS-03", qty: 1 }] });
-  await page.goto(`${server.url}/#pack`);
-  await page.waitForSelector(".queue-rows .queue-row");
   await page.fill(".scan-input", order.number);
   await page.press(".scan-input", "Enter");
   await page.waitForSelector(".carrier-card .carrier-tile[data-carrier='gls']");
@@ -55,6 +53,9 @@ async function labelOnce(page: Page): Promise<Round> {
   // In the page: the key press, the resource timings of every request after it, and the label handed to printing.
   await page.evaluate(() => {
     const marks = ((window as any).__label = { key: 0, printed: 0 });
+    // The page's earlier requests would fill the timing buffer before the booking is in it.
+    performance.clearResourceTimings();
+    performance.setResourceTimingBufferSize(10_000);
     document.addEventListener("keydown", (event) => event.key === "Enter" && (marks.key = performance.now()), { capture: true, once: true });
     new MutationObserver((_, observer) => {
       if (!document.querySelector(".modal .pdf-frame")) return;
@@ -65,7 +66,7 @@ async function labelOnce(page: Page): Promise<Round> {
   await page.focus(".modal-foot button:text-is('OK')");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => (window as any).__label.printed > 0, null, { timeout: 30_000 });
-  return page.evaluate((orderId) => {
+  const round = await page.evaluate((orderId) => {
     const { key, printed } = (window as any).__label as { key: number; printed: number };
     const requests = performance.getEntriesByType("resource").filter((entry) => entry.startTime >= key) as PerformanceResourceTiming[];
     const booking = requests.find((entry) => new URL(entry.name).pathname === `/api/orders/${orderId}/shipping-labels`)!;
@@ -73,6 +74,11 @@ async function labelOnce(page: Page): Promise<Round> {
     const serverBefore = before.reduce((sum, entry) => sum + (entry.responseEnd - entry.startTime), 0);
     return { toRequest: booking.startTime - key - serverBefore, serverBefore, toPrint: printed - booking.responseEnd };
   }, order.id);
+  // Back to the list for the next order.
+  await page.click(".modal-foot button:text-is('Schließen')");
+  await page.click(".finish-block button:text-is('▣ Zur Übersicht')");
+  await page.waitForSelector(".queue-rows .queue-row");
+  return round;
 }
 
 try {
@@ -94,7 +100,11 @@ try {
   const page = await context.newPage();
   await page.goto(`${server.url}/#pack`);
   await page.waitForSelector(".queue-rows .queue-row");
-  await switchAutoPrintOn(page);
+  // Auto-print on, as at a station that prints every label at once.
+  await page.evaluate(async () => {
+    const profiles = await import("/devices/printing/print-profile-store.js" as string);
+    profiles.setStationProfile("label", { autoprint: true });
+  });
   const rounds: Round[] = [];
   for (let round = 0; round < ROUNDS; round++) rounds.push(await labelOnce(page));
   const measured = rounds.slice(1); // the first label loads the print and label modules
@@ -105,13 +115,4 @@ try {
 } finally {
   await browser.close();
   await server.close();
-}
-
-/** Auto-print on (the label card's switch), as at a station that prints every label at once. */
-async function switchAutoPrintOn(page: Page): Promise<void> {
-  const order = await sim("orders/pack-order", { lines: [{ sku: "KS-03", qty: 1 }] });
-  await page.fill(".scan-input", order.number);
-  await page.press(".scan-input", "Enter");
-  await page.waitForSelector(".label-card-autoprint");
-  await page.check(".label-card-autoprint");
 }

@@ -1,6 +1,6 @@
-// What follows a booked label (or an order found shipped): the shipment recorded in the session,
-// on this device and on the server, the packer told, the label printed, the express reminder, and
-// the next order in an automatic run. Work for the origin order always happens; visible effects
+// What follows a booked label (or an order found shipped): the shipment recorded in the session
+// and on this device, the label handed to printing at once, the server told, the packer told, the
+// express reminder, and the next order in an automatic run. Work for the origin order always happens; visible effects
 // only while that order is still on screen.
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { DispatchOptions } from "../label-output/index.js";
@@ -113,14 +113,17 @@ export async function afterLabel(
   const shipment = await env.shipmentOf(label);
   if (env.isActive()) env.showShipment(shipment);
 
-  const reloaded = await env.readOrder(origin.orderId);
-  if (reloaded && env.isActive()) env.replaceOrder(keepShopId(reloaded, origin));
-  env.invalidateStock(selectedLines(origin.lines).flatMap((line) => wmsVariantId(line.li) ?? []));
   // A DHL subset leaves the rest of the order in the queue.
   if (!(carrierItemises(origin.carrierCode) && isSubsetShipment(origin.lines)))
     env.markOrderShipped(origin.orderId, { ...shipment, carrier: origin.carrierCode });
   await env.persistLabel(origin.orderId, shipment).catch((error) => env.log(`label of order ${origin.orderId} not stored: ${String(error)}`));
   env.rememberLastLabel({ orderId: origin.orderId, number: orderNumberText(origin.order), trackingNumber: shipment.trackingNumber, at: env.now() });
+  // Printing needs nothing of what follows: the label goes to paper while the server is told.
+  const printing = origin.autoPrint ? env.print({ automatic: origin.automatic, shipment, isActive: env.isActive }) : Promise.resolve(false);
+
+  const reloaded = await env.readOrder(origin.orderId);
+  if (reloaded && env.isActive()) env.replaceOrder(keepShopId(reloaded, origin));
+  env.invalidateStock(selectedLines(origin.lines).flatMap((line) => wmsVariantId(line.li) ?? []));
 
   await recordStatus(origin, shipment, wholeOrder, env);
   if (env.isActive()) env.notify({ text: labelCreatedText(shipment.trackingNumber), title: SHIPPED_TITLE, tone: "ok" });
@@ -136,9 +139,8 @@ export async function afterLabel(
   tellOttoReturn(origin, shipment, env);
   env.learn(learnInput(origin));
 
-  let printed = false;
-  if (origin.autoPrint) printed = await env.print({ automatic: origin.automatic, shipment, isActive: env.isActive });
-  else if (env.isActive()) env.notify({ text: LABEL_TEXTS.autoPrintOff, title: SHIPPED_TITLE, tone: "ok", timeoutMs: 4000 });
+  const printed = await printing;
+  if (!origin.autoPrint && env.isActive()) env.notify({ text: LABEL_TEXTS.autoPrintOff, title: SHIPPED_TITLE, tone: "ok", timeoutMs: 4000 });
 
   if (env.isActive() && orderExpressSignal(origin.order)) await env.expressReminder();
   // Without a print the label is not on the parcel yet: the order stays.
