@@ -8,6 +8,7 @@ import type { Page, Request } from "playwright-core";
 import { LABEL_ATTEMPT_PREFIX } from "../../ui/stations/packing/label/logic/label-attempt.js";
 import { LABEL_TEXTS } from "../../ui/stations/packing/label/logic/label-texts.js";
 import { useStationBrowser } from "../support/browser.js";
+import { layoutProblems } from "../support/layout-check.js";
 import { openPackTisch } from "./pack-station.js";
 
 const ADMIN = "admin@demo.quarlon.de";
@@ -105,7 +106,7 @@ beforeEach(async () => {
 });
 
 describe("label at the packing table", () => {
-  it("a GLS order packed and weighed: one booking with the expected body, SHIPPED and COMPLETED on the server, the finish block, the order gone from the queue", async () => {
+  it("a GLS order packed and weighed: one booking with the expected body, SHIPPED and COMPLETED on the server, the finish block in its boxes, the order gone from the queue", async () => {
     order = await packOrder([
       { sku: "KS-03", qty: 1 },
       { sku: "LL-RT", qty: 1 },
@@ -145,6 +146,14 @@ describe("label at the packing table", () => {
       "▣ Zur Übersicht",
     ]);
     expect(await page.isHidden(".finish-bar")).toBe(true);
+    for (const size of [
+      { width: 1320, height: 860 },
+      { width: 560, height: 700 },
+    ]) {
+      await page.setViewportSize(size);
+      expect(await layoutProblems(page), `${size.width}×${size.height}`).toEqual([]);
+    }
+    await page.setViewportSize({ width: 1320, height: 860 });
     expect(await page.evaluate((prefix) => Object.keys(localStorage).filter((key) => key.startsWith(prefix)), LABEL_ATTEMPT_PREFIX)).toEqual([]);
 
     await page.click(".finish-block button:text-is('▣ Zur Übersicht')");
