@@ -220,6 +220,20 @@ describe("label at the packing table", () => {
     expect(await bookings()).toBe(1);
   });
 
+  it("the server books and its answer is replaced by a gateway time-out: the station re-reads the order and takes the label found there, booked once", async () => {
+    order = await packOrder([{ sku: "KS-03", qty: 1 }]);
+    await openOrder();
+    await packAndWeigh(["KS-03"], "gls");
+    const posts = recordLabelPosts();
+    await sim("POST", "faults", { method: "POST", path: `/api/orders/${order.id}/shipping-labels`, after: true, status: 504, times: 1 });
+
+    await confirmLabel();
+    await page.waitForSelector(".finish-block .finish-block-tracking:has-text('Tracking GL')");
+    await toast("Label am Auftrag gefunden").waitFor();
+    expect(posts).toHaveLength(1);
+    expect(await bookings()).toBe(1);
+  });
+
   it("a booking whose answer never came keeps its key across a reload: the repeat is the same request, and the server books once", async () => {
     order = await packOrder([{ sku: "KS-03", qty: 1 }]);
     await openOrder();

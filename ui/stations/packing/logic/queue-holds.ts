@@ -2,6 +2,9 @@
 import { isRecord } from "../../../core/records.js";
 import type { OrderHold } from "./queue-fact.js";
 
+/** The hold reason for an address the carrier refuses (preset by the address check). */
+export const ADDRESS_HOLD_REASON = "ADRESSE_PRUEFEN";
+
 export interface HoldReason {
   code: string;
   label: string;

@@ -10,7 +10,7 @@ import { mountFinishBar } from "../finish/index.js";
 import { createLabelFlow, finishBlock, labelCard, type LabelStation } from "../label/index.js";
 import { dispatchPrint, findExistingOrderLabel, openPrintAdjustment, printDeliveryNote } from "../label-output/index.js";
 import { mountMaterialCard } from "../materials/index.js";
-import type { OrderRecord } from "../logic/order-record.js";
+import type { Address, OrderRecord } from "../logic/order-record.js";
 import { allPacked } from "../logic/pack-lines.js";
 import { fulfillmentTrackingNumber } from "../logic/ship-state.js";
 import { openPackProblemDialog, type PackMismatch } from "../problem/index.js";
@@ -52,6 +52,10 @@ export interface PackCardsOptions {
   currentOrder(): OrderRecord;
   /** "▣ Zur Übersicht" (or back to the orders in read-only mode). */
   leave(): void;
+  /** The hold dialog preset for an address problem; null while holds are not available. */
+  holdForAddress: ((note: string) => void) | null;
+  /** The carrier card's address editor saved a corrected delivery address. */
+  onAddressSaved(address: Address): void;
 }
 
 /** The label profile: print right after a label; DHL as ZPL only to a ZPL label printer of the desktop host. */
@@ -91,6 +95,8 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
     material,
     hasLabel,
     onChange: () => changed.carrier(),
+    holdForAddress: options.holdForAddress ?? undefined,
+    onAddressSaved: options.onAddressSaved,
   });
   const inputs = () => ({
     weightG: weight.weightG(),

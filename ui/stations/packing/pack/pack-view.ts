@@ -10,6 +10,7 @@ import { onStationScan } from "../../../core/scanner/scan-events.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { whOrg } from "../../../core/warehouses/warehouse-record.js";
 import { openHoldDialog } from "../holds/index.js";
+import { ADDRESS_HOLD_REASON } from "../logic/queue-holds.js";
 import { createLabelStation } from "../label/index.js";
 import { packStockBanner } from "../stock/index.js";
 import { lastScanText, nextExpectedText, progressText } from "../logic/checklist-texts.js";
@@ -269,10 +270,13 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     });
   }
 
-  function hold(order: OrderRecord): void {
+  /** The hold dialog; the carrier's address check presets its reason and message. */
+  function hold(order: OrderRecord, preset: { reason: string; note: string } | null = null): void {
     openHoldDialog({
       order: { id: order.id, number: shownOrderNumber(order) },
       reasons: holds.state.reasons,
+      presetReason: preset?.reason,
+      presetNote: preset?.note,
       lifetime: life,
       onHeld: () => void ctx.navigate("pack"),
     });
@@ -306,15 +310,16 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       readVariant: (variantId) => lane(() => lookups.variantProductId(variantId)),
       readHandling: (productId, variantId, shopId) => lane(() => lookups.handling(productId, variantId, shopId)),
     });
-    const info = orderInfoCard(orderLife, order, {
-      readOnly,
-      shop: shopNameOf(order, shopNames),
-      now,
-      onAddressSaved: (saved) => {
-        if (open) open.order = saved;
-        info.replaceWith(orderInfoCard(orderLife, saved, { readOnly, shop: shopNameOf(saved, shopNames), now, onAddressSaved: () => {} }));
-      },
-    });
+    /** The order card, drawn again for every saved address (its own editor's or the carrier card's). */
+    const infoCard = (shown: OrderRecord): HTMLElement =>
+      orderInfoCard(orderLife, shown, { readOnly, shop: shopNameOf(shown, shopNames), now, onAddressSaved: showSavedOrder });
+    let info = infoCard(order);
+    function showSavedOrder(saved: OrderRecord): void {
+      if (open === current) open.order = saved;
+      const next = infoCard(saved);
+      info.replaceWith(next);
+      info = next;
+    }
     const hosts = {
       weight: h("div", { class: "pack-weight-host" }),
       material: h("div", { class: "pack-material-host" }),
@@ -360,6 +365,8 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
         station: labels,
         currentOrder: () => current.order,
         leave: back,
+        holdForAddress: readOnly || !holds.state.available ? null : (note) => hold(current.order, { reason: ADDRESS_HOLD_REASON, note }),
+        onAddressSaved: (address) => showSavedOrder({ ...current.order, shipping_address: address }),
       },
     );
     showBanner(null);
