@@ -150,13 +150,13 @@ describe("carrier card", () => {
 
   it("a Kleinpaket measured too long becomes DHL Paket with the toast and the reason line", async () => {
     const { page } = await openOrder(await domesticOrder());
-    expect(await page.locator(".material-dims legend").innerText()).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
+    expect(await page.locator(".material-dims .material-label").innerText()).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
     expect(await page.locator(".material-dim").evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual(["340", "240", "70"]);
     await page.fill(".material-dim >> nth=0", "400");
     await page.press(".material-dim >> nth=0", "Tab");
     await page.waitForSelector(".toast-message:text-is('Über DHL-Kleinpaket-Limit (35.3×25×8 cm / 1 kg) → automatisch auf „DHL Paket“ umgestellt.')");
     expect(await page.locator(".carrier-product").inputValue()).toBe("V01PAK");
     expect(await page.locator(".carrier-reason-text").innerText()).toBe("ℹ Auf „DHL Paket“ gewechselt — Grund: Übermaß (über Kleinpaket-Maß).");
-    expect(await page.locator(".material-dims legend").innerText()).toBe("Maße (mm) — optional");
+    expect(await page.locator(".material-dims .material-label").innerText()).toBe("Maße (mm) — optional");
   });
 });

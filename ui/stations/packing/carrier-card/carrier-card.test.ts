@@ -335,7 +335,7 @@ describe("carrier card: accounts, tariffs and the Kleinpaket", () => {
     const { card, weigh } = mount({ accounts: Promise.resolve([DHL]) });
     await settle();
     expect(card.choice()).toMatchObject({ service: "V62KP", dimsMm: { lengthMm: 340, widthMm: 240, heightMm: 70 } });
-    expect(host.querySelector("legend")!.textContent).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
+    expect(host.querySelector(".material-dims .material-label")!.textContent).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
     weigh(1000);
     expect(card.choice().service).toBe("V62KP");
     weigh(1001);

@@ -177,7 +177,12 @@ describe("packing material card", () => {
 
   it("follows the carrier's dimension rule: Kleinpaket prefills only empty dimensions and caps the fields", () => {
     const { card, onChange } = mount([line("v-1", 1)]);
-    const legend = () => host.querySelector("legend")!.textContent;
+    // The visible label also names the group of the three fields.
+    const legend = () => {
+      const group = host.querySelector(".material-dims[role='group']")!;
+      expect(group.getAttribute("aria-label")).toBe(group.querySelector(".material-label")!.textContent);
+      return group.querySelector(".material-label")!.textContent;
+    };
     const maxima = () => [...host.querySelectorAll<HTMLInputElement>(".material-dim")].map((input) => input.max);
     card.setDimsRule("required");
     expect([legend(), card.dimsMm(), maxima()]).toEqual(["Maße (mm) *", null, ["", "", ""]]);

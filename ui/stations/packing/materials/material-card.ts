@@ -59,7 +59,10 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
   const chosen = () => cartons.find((carton) => carton.id === chosenId) ?? null;
 
   const origin = h("span", { class: "material-origin", hidden: true });
-  const dimsLegend = h("legend", { class: "material-label" }, DIMS_LABELS[dimsRule]);
+  // A group named by its visible label (a fieldset's legend does not wrap in the web view, and the
+  // carrier's longest label is wider than the card).
+  const dimsLegend = h("span", { class: "material-label" }, DIMS_LABELS[dimsRule]);
+  const dimsGroup = h("div", { class: "material-field material-dims", role: "group", "aria-label": DIMS_LABELS[dimsRule] }, dimsLegend);
   const bagHint = h("p", { class: "material-bag-hint", hidden: true }, MATERIAL_CARD_TEXTS.bagHint);
   const tilesSlot = h("div", { class: "material-tiles-slot" });
   let tiles: ChoiceTilesElement | null = null;
@@ -149,6 +152,7 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
   /** Label, caps and bag hint; the caps mark a too large value, which stays so that the upgrade rule sees it. */
   function drawDimsRule(): void {
     dimsLegend.textContent = DIMS_LABELS[dimsRule];
+    dimsGroup.setAttribute("aria-label", DIMS_LABELS[dimsRule]);
     dimInputs.forEach((input, index) => {
       if (dimsRule === "kleinpaket") input.max = String(KLEINPAKET_MAX_MM[index]);
       else input.removeAttribute("max");
@@ -173,17 +177,13 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
     }
   }
 
+  dimsGroup.append(...dimInputs);
   const element = h(
     "section",
     { class: "material-card", "aria-label": "Packmittel" },
     h("header", { class: "material-head" }, h("h3", { class: "material-title" }, MATERIAL_CARD_TEXTS.title), origin),
     tilesSlot,
-    h(
-      "div",
-      { class: "material-row" },
-      h("label", { class: "material-field" }, h("span", { class: "material-label" }, "Packmittel"), select),
-      h("fieldset", { class: "material-field material-dims" }, dimsLegend, dimInputs),
-    ),
+    h("div", { class: "material-row" }, h("label", { class: "material-field" }, h("span", { class: "material-label" }, "Packmittel"), select), dimsGroup),
     bagHint,
   );
   clear(host).append(element);
