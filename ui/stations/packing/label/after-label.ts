@@ -4,7 +4,7 @@
 // only while that order is still on screen.
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { DispatchOptions } from "../label-output/index.js";
-import type { LabelResult, Shipment } from "../carriers/logic/carrier-types.js";
+import { trackingOnlyShipment, type LabelResult, type Shipment } from "../carriers/logic/carrier-types.js";
 import { isOttoShop } from "../carriers/logic/label-format.js";
 import type { OpenPoint } from "../logic/pack-finish.js";
 import type { OverrideChoice } from "../logic/pack-override.js";
@@ -57,15 +57,7 @@ export interface Override {
 
 /** The order was shipped elsewhere: kept as shipped here, no label. */
 export function showAlreadyShipped(origin: LabelOrigin, trackingNumber: string | null, env: AfterLabelEnv): void {
-  const shipment: Shipment = {
-    trackingNumber,
-    labelBase64: null,
-    format: "pdf",
-    labelMime: "application/pdf",
-    zpl: null,
-    returnLabelBase64: null,
-    returnTracking: null,
-  };
+  const shipment = trackingOnlyShipment(trackingNumber);
   env.markOrderShipped(origin.orderId, { trackingNumber });
   if (env.isActive()) env.showShipment(shipment);
 }

@@ -5,6 +5,7 @@
 import { hostBridge } from "../../../core/host.js";
 import { h } from "../../../core/kit/index.js";
 import { getStationProfile } from "../../../devices/printing/print-profile-store.js";
+import { trackingOnlyShipment } from "../carriers/logic/carrier-types.js";
 import { mountCarrierCard } from "../carrier-card/index.js";
 import { mountFinishBar } from "../finish/index.js";
 import { createLabelFlow, finishBlock, labelCard, type LabelStation } from "../label/index.js";
@@ -172,15 +173,7 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
     const order = options.currentOrder();
     const found = await findExistingOrderLabel(order).catch(() => null);
     if (lifetime.released) return;
-    const shipment = found ?? {
-      trackingNumber: fulfillmentTrackingNumber(order),
-      labelBase64: null,
-      format: "pdf",
-      labelMime: "application/pdf",
-      zpl: null,
-      returnLabelBase64: null,
-      returnTracking: null,
-    };
+    const shipment = found ?? trackingOnlyShipment(fulfillmentTrackingNumber(order));
     blockHost.replaceChildren(
       finishBlock(lifetime, shipment, true, {
         reprint: (kept) => dispatchPrint({ automatic: false, shipment: kept, includeReturnLabel: false }),

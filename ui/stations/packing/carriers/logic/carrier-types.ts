@@ -120,3 +120,8 @@ export interface Shipment {
   returnLabelBase64: string | null;
   returnTracking: string | null;
 }
+
+/** A shipment known only by its tracking number (shipped elsewhere, or its label is not kept). */
+export function trackingOnlyShipment(trackingNumber: string | null): Shipment {
+  return { trackingNumber, labelBase64: null, format: "pdf", labelMime: "application/pdf", zpl: null, returnLabelBase64: null, returnTracking: null };
+}
