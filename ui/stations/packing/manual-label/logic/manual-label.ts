@@ -80,17 +80,11 @@ export const MANUAL_LABEL_ERRORS = {
 export const MAX_WEIGHT_G = 70_000;
 export const MAX_REFERENCE_LENGTH = 35;
 
-export interface ManualLabelRecipient {
-  name: string;
-  company?: string;
-  street: string;
-  houseNumber?: string;
-  postalCode: string;
-  city: string;
-  countryCode: string;
-  email?: string;
-  phone?: string;
-}
+/** The recipient as sent: the form's address fields, trimmed. */
+export type ManualLabelRecipient = Pick<
+  ManualLabelForm,
+  "name" | "company" | "street" | "houseNumber" | "postalCode" | "city" | "countryCode" | "email" | "phone"
+>;
 
 export interface ManualLabelBody {
   carrierCode: string;
