@@ -17,6 +17,10 @@ import { CARRIER_INCIDENT_ROUTES } from "./carriers/incidents.js";
 import { MANUAL_LABEL_ROUTES } from "./carriers/manual-labels.js";
 import { SHIPPING_DECIDE_ROUTES } from "./carriers/shipping-decide.js";
 import { DELIVERY_NOTE_ROUTES } from "./orders/delivery-notes.js";
+import { CUSTOMS_EXPORT_ROUTES } from "./customs/customs-export.js";
+import { PRODUCT_CUSTOMS_ROUTES } from "./customs/product-customs.js";
+import { PACKWAGEN_ROUTES } from "./packwagen/packwagen.js";
+import { EMERGENCY_RELEASE_ROUTES } from "./packwagen/emergency-release.js";
 
 export const API_ROUTES: readonly Route[] = [
   ...AUTH_ROUTES,
@@ -36,4 +40,8 @@ export const API_ROUTES: readonly Route[] = [
   ...MANUAL_LABEL_ROUTES,
   ...SHIPPING_DECIDE_ROUTES,
   ...DELIVERY_NOTE_ROUTES,
+  ...CUSTOMS_EXPORT_ROUTES,
+  ...PRODUCT_CUSTOMS_ROUTES,
+  ...PACKWAGEN_ROUTES,
+  ...EMERGENCY_RELEASE_ROUTES,
 ];
