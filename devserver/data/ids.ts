@@ -14,6 +14,8 @@ const DOMAINS = {
   setItem: 0xb,
   hold: 0xc,
   loadUnit: 0xd,
+  pickTask: 0xe,
+  wave: 0xf,
 } as const;
 
 export type IdDomain = keyof typeof DOMAINS;
