@@ -4,7 +4,8 @@
 // no page reply or script-engine object answered or released on another thread (the
 // engine crashes on that, rarely and much later). Run under a sanitizer build
 // (QUARLON_BUILD_DIR) to have thread and memory faults reported as well;
-// QUARLON_SOAK_SECONDS sets the length.
+// QUARLON_SOAK_SECONDS sets the length (90 s in the test command: on the faulty hand-over the probe
+// reported a dozen off-thread releases per minute, so a return of it fails every run).
 import { createServer, type Server } from "node:http";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -14,7 +15,7 @@ import { MAIN_THREAD_PROBE } from "../support/paths.js";
 import { DesktopSession } from "../support/webdriver.js";
 import { startXvfb, type Xvfb } from "../support/xvfb.js";
 
-const SOAK_SECONDS = Number(process.env.QUARLON_SOAK_SECONDS ?? 150);
+const SOAK_SECONDS = Number(process.env.QUARLON_SOAK_SECONDS ?? 90);
 
 let xvfb: Xvfb;
 let server: Server;
