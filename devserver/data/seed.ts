@@ -3,6 +3,7 @@
 import { seedCatalogue, type Catalogue } from "./catalogue/catalogue.js";
 import { seedCrowd } from "./orders/demo-crowd.js";
 import { seedOrders } from "./orders/demo-orders.js";
+import { seedShippedToday } from "./orders/shipped-today.js";
 import type { OrderHold } from "./orders/holds.js";
 import type { PackSkip } from "./orders/pack-skips.js";
 import { seedJournal, type StockBooking } from "./journal/journal.js";
@@ -52,7 +53,8 @@ export function seed(settings: UserSecrets & { now: () => number; crowdOrders: n
     memberships,
     warehouses,
     shops,
-    orders: [...seedOrders(seededAt, shops), ...crowd.orders],
+    // Today's shipments are generated like the crowd and come with it (tests of the hand-written orders go without).
+    orders: [...seedOrders(seededAt, shops), ...crowd.orders, ...(settings.crowdOrders > 0 ? seedShippedToday(seededAt, shops) : [])],
     holds: crowd.holds,
     packSkips: crowd.packSkips,
     catalogue,

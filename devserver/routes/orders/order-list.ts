@@ -1,5 +1,6 @@
 // GET /api/orders: the filters, order and pages of the order list, and the list shape of a row
-// (nested fields as JSON text, no shipments, lines without product and variant).
+// (nested fields as JSON text, shipments only where there are any and without their stored label,
+// lines without product and variant).
 import { csvParam, invalidQuery, pagingParams, textParam, type Paging } from "../../http/query.js";
 import type { Address, DemoOrder, OrderRecord } from "../../data/orders/orders.js";
 
@@ -113,11 +114,13 @@ const TEXT_FIELDS = ["shipping_address", "billing_address", "line_items", "shipp
 
 /** The list shape of an order; with a warehouse, the server's stock judgement for it. */
 export function listRow(order: DemoOrder, warehouseId: string | null): Record<string, unknown> {
-  const { fulfillments: _shipments, ...record } = order.record;
+  const { fulfillments: shipments, ...record } = order.record;
   const row: Record<string, unknown> = {
     ...record,
     line_items: record.line_items.map(({ product: _product, variant: _variant, ...line }) => line),
   };
+  // Tracking numbers and shipping times are read from the list; the label itself only from the detail.
+  if (shipments.length > 0) row.fulfillments = JSON.stringify(shipments.map(({ label_data: _label, ...shipment }) => shipment));
   for (const field of TEXT_FIELDS) if (row[field] !== null) row[field] = JSON.stringify(row[field]);
   if (Array.isArray(record.tags)) row.tags = JSON.stringify(record.tags);
   if (warehouseId !== null) {
