@@ -9,6 +9,7 @@ import { PACK_OVERRIDE_SIM_ROUTES } from "../routes/packing/pack-overrides.js";
 import { CARRIER_LABEL_SIM_ROUTES } from "../routes/carriers/carrier-labels.js";
 import { MANUAL_LABEL_SIM_ROUTES } from "../routes/carriers/manual-labels.js";
 import { PACKWAGEN_SIM_ROUTES } from "./packwagen-controls.js";
+import { CUSTOMS_SIM_ROUTES } from "./customs-controls.js";
 
 function errorStatus(value: unknown): number {
   if (typeof value !== "number" || !Number.isInteger(value) || value < 400 || value > 599) {
@@ -23,6 +24,7 @@ export const SIM_ROUTES: Route[] = [
   ...CARRIER_LABEL_SIM_ROUTES,
   ...MANUAL_LABEL_SIM_ROUTES,
   ...PACKWAGEN_SIM_ROUTES,
+  ...CUSTOMS_SIM_ROUTES,
 
   publicRoute("POST", "/__sim/reset", ({ state }) => {
     state.reset();

@@ -2,6 +2,16 @@
 import type { ApiClient, CallOptions } from "./client.js";
 import { apiPath } from "./helpers.js";
 
+export interface TariffCodeInput {
+  variant_id: string;
+  /** ISO alpha-2 of the destination market. */
+  market: string;
+  code: string;
+  source: string;
+  /** YYYY-MM-DD */
+  verified_at: string;
+}
+
 export const customsCalls = {
   orderCustomsExport(this: ApiClient, orderId: string, opts?: CallOptions) {
     return this.get(apiPath`/api/orders/${orderId}/customs-export`, opts);
@@ -36,7 +46,8 @@ export const customsCalls = {
     return this.get(apiPath`/api/products/${productId}/customs`, opts);
   },
 
-  saveProductTariffCode(this: ApiClient, productId: string, tariff: string, opts?: CallOptions) {
+  /** Replaces the code of the product (empty `variant_id`) or of one variant for that market. */
+  saveProductTariffCode(this: ApiClient, productId: string, tariff: TariffCodeInput, opts?: CallOptions) {
     return this.put(apiPath`/api/products/${productId}/customs`, { tariff_code: tariff }, opts);
   },
 };
