@@ -4,10 +4,12 @@ import type { View } from "../../core/shell/view-contract.js";
 import { mountPackView } from "./pack/pack-view.js";
 import { mountStartView } from "./queue/start-view.js";
 import { packmittelView } from "./materials/index.js";
+import { archiveView } from "./archive/index.js";
 
 export const VIEWS: Readonly<Record<string, View>> = {
   pack: {
     mount: (root, ctx) => (ctx.params.orderId ? mountPackView(root, ctx) : mountStartView(root, ctx)),
   },
   packmittel: packmittelView,
+  orders: archiveView,
 };

@@ -29,7 +29,8 @@ export interface PackHeader {
   setMismatch(code: string | null): void;
 }
 
-const STATUS_TEXTS: Record<string, string> = {
+/** Order and shipment states as the station names them (the pack header and the shipped-orders archive). */
+export const STATUS_TEXTS: Readonly<Record<string, string>> = {
   PENDING: "Offen",
   PENDING_PAYMENT: "Zahlung offen",
   COMPLETED: "Abgeschlossen",
