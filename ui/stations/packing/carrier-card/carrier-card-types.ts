@@ -20,6 +20,20 @@ export interface CarrierCardOptions extends PackCardContext {
   holdForAddress?: (note: string) => void;
   /** The address editor, opened from the address card, saved a corrected delivery address. */
   onAddressSaved?: (address: Address) => void;
+  /** A resumed pack job's choice, laid over the default carrier's. */
+  restore?: KeptCarrierChoice | null;
+}
+
+/** The part of the choice a saved pack job keeps (the hand-chosen account is kept by the card itself). */
+export interface KeptCarrierChoice {
+  service: string | null;
+  produktcode: string | null;
+  extraServices: string[];
+  /** The adapter the extra services were set up for. */
+  extraServicesFor: string | null;
+  cameFromSoftFormat: boolean;
+  /** The parcel reason as typed by the packer. */
+  typedReason: string | null;
 }
 
 export interface CarrierChoice {
@@ -49,4 +63,6 @@ export interface CarrierCard {
   decideOnce(): Promise<void>;
   /** The weight field changed: the Kleinpaket rule at once, profile and tariffs 500 ms after the last change. */
   weightChanged(): void;
+  /** What a saved pack job keeps of the choice. */
+  kept(): KeptCarrierChoice;
 }

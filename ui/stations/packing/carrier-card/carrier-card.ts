@@ -14,7 +14,7 @@ import type { MaterialEdit } from "../materials/index.js";
 import { openAddressDialog } from "../address/index.js";
 import { addressCheck } from "./address-check.js";
 import { appCarrierCardDeps, type CarrierCardDeps } from "./carrier-card-deps.js";
-import type { CarrierCard, CarrierCardOptions } from "./carrier-card-types.js";
+import type { CarrierCard, CarrierCardOptions, KeptCarrierChoice } from "./carrier-card-types.js";
 import { carrierFields, type TariffState } from "./carrier-fields.js";
 import { carrierTiles } from "./carrier-tiles.js";
 import { askShippingProfile } from "./shipping-profile.js";
@@ -58,6 +58,8 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
   let cameFromSoftFormat = false;
   /** The profile question that waits for the weight field to settle; a bag abroad withdraws it. */
   let settleAsks = false;
+  /** A resumed job's choice: laid over the default carrier until the warehouse's accounts are known. */
+  let restore = options.restore ?? null;
 
   const credential = (): CarrierCredential => accounts.find((account) => account.id === credentialId) ?? accounts[0];
   const adapter = (): CarrierAdapter => deps.adapterFor(credential().carrierCode);
@@ -194,6 +196,16 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     overridden = stored !== null && credentialId === stored;
     clearServiceState();
     if (!overridden && !options.hasLabel()) steerAroundDisruption();
+    if (restore) applyRestore(restore);
+  }
+
+  /** Services the chosen adapter does not offer are dropped again when the state settles. */
+  function applyRestore(kept: KeptCarrierChoice): void {
+    service = kept.service;
+    produktcode = kept.produktcode ?? DEFAULT_PAKAJO_PRODUKTCODE;
+    extras = { selected: [...kept.extraServices], initializedFor: kept.extraServicesFor };
+    cameFromSoftFormat = kept.cameFromSoftFormat;
+    typedReason = kept.typedReason;
   }
 
   function chooseByHand(id: string): void {
@@ -377,6 +389,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
       accounts = loaded;
       accountsKnown = true;
       if (!overridden || !accounts.some((account) => account.id === credentialId)) pickDefaultCarrier();
+      restore = null;
       changed({ recheckAddress: true });
       void runShippingDecide();
     });
@@ -420,5 +433,13 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
         if (settleAsks) void runShippingDecide();
       }, WEIGHT_SETTLE_MS);
     },
+    kept: () => ({
+      service,
+      produktcode: code() === "pakajo" ? produktcode : null,
+      extraServices: [...extras.selected],
+      extraServicesFor: extras.initializedFor,
+      cameFromSoftFormat,
+      typedReason,
+    }),
   };
 }

@@ -1,3 +1,3 @@
 // Packing materials: the card of the pack view and the settings view "Packmittel".
-export { mountMaterialCard, type MaterialCard, type MaterialCardOptions, type MaterialEdit } from "./material-card.js";
+export { mountMaterialCard, type MaterialCard, type MaterialCardOptions, type MaterialEdit, type KeptMaterial } from "./material-card.js";
 export { packmittelView } from "./packmittel-view.js";

@@ -16,6 +16,15 @@ import { loadStationCartons, loadTenantLearning } from "./station-stores.js";
 export interface MaterialCardOptions extends PackCardContext {
   /** After every change of the material or the dimensions. */
   onChange(): void;
+  /** A resumed pack job's parcel: it replaces what the prefill proposes. */
+  restore?: KeptMaterial | null;
+}
+
+/** The parcel as a saved pack job keeps it. */
+export interface KeptMaterial {
+  cartonId: string | null;
+  dims: Dims | null;
+  editedByHand: boolean;
 }
 
 /** What the packer did: chose a material, typed a dimension, or left a dimension field. */
@@ -125,6 +134,15 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
     draw();
   }
 
+  /** The resumed parcel counts as the packer's own choice; the prefill's hint stays shown. */
+  function restoreKept(kept: KeptMaterial): void {
+    touched = true;
+    editedByHand = kept.editedByHand;
+    chosenId = kept.cartonId && cartons.some((carton) => carton.id === kept.cartonId) ? kept.cartonId : null;
+    dims = kept.dims ? { ...kept.dims } : null;
+    draw();
+  }
+
   function drawChoice(): void {
     const offered = offeredCartons(cartons, chosenId);
     const ids = offered.map((carton) => carton.id).join("\n");
@@ -188,6 +206,7 @@ export function mountMaterialCard(host: HTMLElement, options: MaterialCardOption
   );
   clear(host).append(element);
   applyPrefill(prefillNow());
+  if (options.restore) restoreKept(options.restore);
 
   // Sets are expanded after opening: the combination changes once, and the prefill follows it
   // until the packer decides. Scans change no ordered quantity, so the signature stays.

@@ -6,11 +6,11 @@ import { hostBridge } from "../../../core/host.js";
 import { h } from "../../../core/kit/index.js";
 import { getStationProfile } from "../../../devices/printing/print-profile-store.js";
 import { trackingOnlyShipment } from "../carriers/logic/carrier-types.js";
-import { mountCarrierCard } from "../carrier-card/index.js";
+import { mountCarrierCard, type KeptCarrierChoice } from "../carrier-card/index.js";
 import { mountFinishBar } from "../finish/index.js";
 import { createLabelFlow, finishBlock, labelCard, type LabelStation } from "../label/index.js";
 import { dispatchPrint, findExistingOrderLabel, openPrintAdjustment, printDeliveryNote } from "../label-output/index.js";
-import { mountMaterialCard } from "../materials/index.js";
+import { mountMaterialCard, type KeptMaterial } from "../materials/index.js";
 import type { Address, OrderRecord } from "../logic/order-record.js";
 import { allPacked } from "../logic/pack-lines.js";
 import { fulfillmentTrackingNumber } from "../logic/ship-state.js";
@@ -40,6 +40,14 @@ export interface PackCards {
   labelPending(): boolean;
   /** The label gate with the inputs of now. */
   canCreateLabel(): boolean;
+  /** What a saved pack job keeps of the parcel and its route. */
+  kept(): KeptCardFields;
+}
+
+/** The parcel and route of a saved pack job, handed back to the cards on resume. */
+export interface KeptCardFields {
+  material: KeptMaterial;
+  carrier: KeptCarrierChoice;
 }
 
 export interface PackCardsOptions {
@@ -57,6 +65,10 @@ export interface PackCardsOptions {
   holdForAddress: ((note: string) => void) | null;
   /** The carrier card's address editor saved a corrected delivery address. */
   onAddressSaved(address: Address): void;
+  /** A resumed pack job's parcel and route. */
+  restore?: KeptCardFields | null;
+  /** After every change of the parcel, its route or the label (the pack job is saved). */
+  onJobChange?(): void;
 }
 
 /** The label profile: print right after a label; DHL as ZPL only to a ZPL label printer of the desktop host. */
@@ -87,7 +99,7 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
     options.station,
   );
   const hasLabel = () => flow.shipment() !== null;
-  const material = mountMaterialCard(hosts.material, { ...context, onChange: () => changed.material() });
+  const material = mountMaterialCard(hosts.material, { ...context, onChange: () => changed.material(), restore: options.restore?.material });
   const weight = mountWeightCard(hosts.weight, { ...context, scale: options.scale, tareG: () => material.tareG(), onChange: () => changed.weight(), hasLabel });
   const carrier = mountCarrierCard(hosts.carrier, {
     ...context,
@@ -98,6 +110,7 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
     onChange: () => changed.carrier(),
     holdForAddress: options.holdForAddress ?? undefined,
     onAddressSaved: options.onAddressSaved,
+    restore: options.restore?.carrier,
   });
   const inputs = () => ({
     weightG: weight.weightG(),
@@ -146,18 +159,24 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
   }
 
   let shownShipment = flow.shipment();
+  const jobChanged = () => options.onJobChange?.();
   changed = {
     material: () => {
       weight.refresh();
       refreshAll();
+      jobChanged();
     },
     weight: () => {
       carrier.weightChanged();
       refreshAll();
     },
-    carrier: refreshAll,
+    carrier: () => {
+      refreshAll();
+      jobChanged();
+    },
     label: () => {
       refreshAll();
+      jobChanged();
       if (flow.shipment() !== shownShipment) {
         shownShipment = flow.shipment();
         showBlock();
@@ -193,5 +212,9 @@ export function mountPackCards(hosts: CardHosts, context: PackCardContext, optio
     hasLabel,
     labelPending: () => flow.pending(),
     canCreateLabel,
+    kept: () => {
+      const { carton, dimsMm, editedByHand } = material.dimsState();
+      return { material: { cartonId: carton?.id ?? null, dims: dimsMm, editedByHand }, carrier: carrier.kept() };
+    },
   };
 }

@@ -15,6 +15,7 @@ import { openReleaseDialog } from "../holds/index.js";
 import { WAREHOUSE_OFFER_PARAM } from "../stock/index.js";
 import { lastLabelCard } from "../label-output/index.js";
 import { manualLabelCard } from "../manual-label/index.js";
+import { resumeCard } from "../resume/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
 import { holdReasonLabel } from "../logic/queue-holds.js";
@@ -131,15 +132,23 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     ...[...COLUMNS, ...(stock.enabled ? ["Bestand"] : []), ""].map((title) => h("div", { class: "queue-cell", role: "columnheader" }, title)),
   );
   const table = h("div", { class: ["queue-table", stock.enabled ? "with-stock" : null], role: "table", "aria-label": "Offene Aufträge" }, header, list.element);
+  const resume = resumeCard(life, ctx);
   root.replaceChildren(
     h(
       "div",
       { class: "pack-start" },
-      h("div", { class: "pack-main" }, articleSlot, controls.element, h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer)),
+      h(
+        "div",
+        { class: "pack-main" },
+        resume,
+        articleSlot,
+        controls.element,
+        h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer),
+      ),
       h("aside", { class: "pack-side" }, scan.element, lastLabelCard(life), manualLabelCard(life, { warehouseId: ctx.warehouseId })),
     ),
   );
-  list.fitBelow([articleSlot, controls.element]);
+  list.fitBelow([...(resume ? [resume] : []), articleSlot, controls.element]);
 
   // The shop filter's choices, worked out again only for another order list or shop list.
   const keptScope = keepLast<ScopeOptions>();
