@@ -12,6 +12,7 @@ import { trimmedText } from "../logic/order-values.js";
 import { orderShopType } from "../logic/order-shippable.js";
 import type { MaterialEdit } from "../materials/index.js";
 import { openAddressDialog } from "../address/index.js";
+import { customsPreviewBanner } from "../customs/index.js";
 import { addressCheck } from "./address-check.js";
 import { appCarrierCardDeps, type CarrierCardDeps } from "./carrier-card-deps.js";
 import type { CarrierCard, CarrierCardOptions, KeptCarrierChoice } from "./carrier-card-types.js";
@@ -89,6 +90,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     options.onChange,
   );
   let fieldsLife: Lifetime | null = null;
+  const customsPreview = customsPreviewBanner(lifetime, { packContext, carrierCode: () => code(), readOnly, hasLabel: options.hasLabel });
 
   function packContext(): PackContext {
     const weightG = options.weightG();
@@ -174,6 +176,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
     drawTiles();
     drawFields();
     void loadTariffs();
+    customsPreview.update();
     if (recheckAddress && !readOnly) void checkAddress();
     options.onChange();
   }
@@ -366,6 +369,7 @@ export function mountCarrierCard(host: HTMLElement, options: CarrierCardOptions,
       tiles.element,
       hintLine,
       fieldsSlot,
+      customsPreview.element,
       // Parcel and route are one card: the packing material is drawn inside it.
       material.element,
     ),
