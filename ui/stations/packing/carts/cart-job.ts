@@ -1,6 +1,5 @@
 // The cart being unloaded at this station: one job per application run, shared by the cart view,
-// the pack view in cart context and the saved pack job. The handoffs of the ready queue are kept
-// beside it: the compartment hint and the cart band read them.
+// the pack view in cart context and the saved pack job.
 import type { Release } from "../../../core/kit/lifetime.js";
 import { onTenantReset } from "../../../core/session/tenant-reset.js";
 import type { CartRow, PickTaskRecord } from "./logic/cart-records.js";
@@ -25,7 +24,6 @@ export interface CartJob {
 }
 
 let job: CartJob | null = null;
-let ready: CartHandoff[] = [];
 const drawnListeners = new Set<(job: CartJob) => void>();
 
 export function cartJob(): CartJob | null {
@@ -80,12 +78,19 @@ export function activeEntry(): FachEntry | null {
   return job?.entries.find((entry) => fachKey(entry) === job?.activeEntryKey) ?? null;
 }
 
-/** The order was shipped (here or elsewhere): its compartments are done. */
+/** The order was shipped (here or elsewhere): its compartments are done, and the saved job follows. */
 export function markCartOrderPacked(orderId: string): void {
-  if (job) job.entries = markOrderPacked(job.entries, orderId);
+  if (!job) return;
+  const entries = markOrderPacked(job.entries, orderId);
+  if (entries === job.entries) return;
+  job.entries = entries;
+  cartJobDrawn();
 }
 
-/** Every draw of the cart view tells the listeners (the saved pack job follows it). */
+/**
+ * Every draw of the cart view, and every compartment marked packed while the pack view shows,
+ * tells the listeners (the saved pack job follows it).
+ */
 export function onCartJobDrawn(listener: (job: CartJob) => void): Release {
   drawnListeners.add(listener);
   return () => void drawnListeners.delete(listener);
@@ -96,15 +101,6 @@ export function cartJobDrawn(): void {
   for (const listener of [...drawnListeners]) listener(job);
 }
 
-export function readyHandoffs(): readonly CartHandoff[] {
-  return ready;
-}
-
-export function setReadyHandoffs(handoffs: CartHandoff[]): void {
-  ready = handoffs;
-}
-
 onTenantReset(() => {
   job = null;
-  ready = [];
 });

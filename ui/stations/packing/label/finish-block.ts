@@ -6,13 +6,14 @@ import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { Shipment } from "../carriers/logic/carrier-types.js";
 import { hasPrintableOrderLabel } from "../label-output/logic/order-label.js";
 import { FINISH_BLOCK_TEXTS } from "./logic/label-texts.js";
+import { CART_FLOW_TEXTS, inCartContext } from "../carts/index.js";
 
 export interface FinishBlockActions {
   reprint(shipment: Shipment): Promise<unknown>;
   adjustPrint(shipment: Shipment): void;
   deliveryNote(): Promise<unknown>;
   next(): void;
-  /** "▣ Zur Übersicht", or in read-only mode "▣ Zurück zu Aufträge". */
+  /** "▣ Zur Übersicht" ("▣ Zurück zum Wagen" while a cart is unloaded), or in read-only mode "▣ Zurück zu Aufträge". */
   leave(): void;
 }
 
@@ -56,7 +57,7 @@ export function finishBlock(life: Lifetime, shipment: Shipment, readOnly: boolea
         button(life, texts.adjust, () => actions.adjustPrint(shipment), noLabel),
         button(life, texts.deliveryNote, once(actions.deliveryNote, texts.deliveryNoteTitle)),
         button(life, texts.next, actions.next, { primary: true }),
-        button(life, texts.overview, actions.leave),
+        button(life, inCartContext() ? CART_FLOW_TEXTS.backToCart : texts.overview, actions.leave),
       ];
   return h(
     "section",

@@ -11,6 +11,7 @@ import type { OrderRecord } from "../logic/order-record.js";
 import { addressLineText, kauflandSkuText, marketplaceBadges, NO_ADDRESS, shippingMethodText } from "../logic/order-info-texts.js";
 import { orderSalesChannel } from "../logic/sales-channel.js";
 import { receiverText, shownOrderNumber } from "./pack-header.js";
+import { fachHintInfo } from "../carts/index.js";
 
 function channelLine(order: OrderRecord, shop: string): HTMLElement {
   const channel = orderSalesChannel(order);
@@ -68,6 +69,7 @@ export function orderInfoCard(life: Lifetime, order: OrderRecord, options: Order
       orderExpressSignal(order) ? h("span", { class: "queue-flag flag-express" }, "⚡ Express") : null,
     ),
     channelLine(order, options.shop),
+    fachHintInfo(order),
     h("div", { class: "pack-info-customer" }, receiverText(order)),
     isKauflandOrder(order) ? h("div", { class: "pack-info-faint pack-info-mono" }, kauflandSkuText(order)) : null,
     shippingMethodText(order) ? h("div", { class: "pack-info-shipping" }, shippingMethodText(order)) : null,

@@ -13,6 +13,7 @@ import { PACK_VIEW_TEXTS } from "../logic/pack-navigation.js";
 import { countdownText, dueBucket } from "../logic/queue-time.js";
 import { orderVersandBis } from "../logic/ship-deadline.js";
 import { primaryShippingMethod } from "../logic/shipping.js";
+import { fachHintHeader } from "../carts/index.js";
 
 export interface HeaderActions {
   back(): void;
@@ -109,6 +110,7 @@ export function packHeader(
       fact("Empfänger", receiverText(order), "pack-recipient"),
       fact("Fällig", due),
       fact("Versandart", primaryShippingMethod(order.shipping_lines)?.title || "—"),
+      fachHintHeader(order),
     ),
     h(
       "div",

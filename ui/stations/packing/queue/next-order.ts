@@ -16,6 +16,7 @@ import { ensureOpenOrders, type OpenOrdersDeps } from "./open-orders.js";
 import { createQueuePipeline, type QueueSources } from "./queue-pipeline.js";
 import { queueStockFor, type QueueStock } from "./queue-stock.js";
 import { shopMetaFor } from "./shop-scope.js";
+import { advanceToNextFach, inCartContext } from "../carts/index.js";
 
 export const END_OF_LIST_TOAST = "Ende der Liste erreicht — zurück zur Übersicht (frühere/übersprungene Aufträge dort).";
 export const ALL_PACKED_TOAST = "Keine weiteren offenen Aufträge — alles gepackt. 🎉";
@@ -61,6 +62,8 @@ const DEFAULT_NEXT_ORDER_DEPS: NextOrderDeps = {
  * that says why there is none. Called by the pack flow after a shipment or a skip.
  */
 export async function openNextOrder(ctx: ViewContext, deps: NextOrderDeps = DEFAULT_NEXT_ORDER_DEPS): Promise<void> {
+  // While a cart is unloaded, the next order is the cart's next compartment.
+  if (inCartContext()) return advanceToNextFach(ctx);
   const state = queueListState();
   const hadOrder = state.lastOpenedId !== null;
   const life = createLifetime();

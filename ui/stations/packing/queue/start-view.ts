@@ -15,6 +15,7 @@ import { openReleaseDialog } from "../holds/index.js";
 import { WAREHOUSE_OFFER_PARAM } from "../stock/index.js";
 import { lastLabelCard } from "../label-output/index.js";
 import { manualLabelCard } from "../manual-label/index.js";
+import { cartBand, endCartContext, readyCartsCard, stationCartsCard } from "../carts/index.js";
 import { resumeCard } from "../resume/index.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import type { ShopMetaMap } from "../logic/queue-fact-builder.js";
@@ -125,6 +126,9 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
   const noPagesText = h("span");
   const footer = h("div", { class: "queue-footer" }, sortHint, h("div", { class: "queue-footer-texts" }, loadedText, noPagesText, drawnText));
   const scan = scanCard(life, (code) => void scanOrderOrArticle(code));
+  // The start view ends the unloading of a cart; its band narrows the list to a ready cart's orders.
+  endCartContext();
+  const band = cartBand(life, () => draw());
 
   const header = h(
     "div",
@@ -141,14 +145,23 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
         "div",
         { class: "pack-main" },
         resume,
+        band.element,
         articleSlot,
         controls.element,
         h("section", { class: "queue-card queue-list-card" }, table, placeholder, footer),
       ),
-      h("aside", { class: "pack-side" }, scan.element, lastLabelCard(life), manualLabelCard(life, { warehouseId: ctx.warehouseId })),
+      h(
+        "aside",
+        { class: "pack-side" },
+        scan.element,
+        lastLabelCard(life),
+        manualLabelCard(life, { warehouseId: ctx.warehouseId }),
+        readyCartsCard(life, ctx, deps.api),
+        stationCartsCard(life, ctx, deps.api),
+      ),
     ),
   );
-  list.fitBelow([...(resume ? [resume] : []), articleSlot, controls.element]);
+  list.fitBelow([...(resume ? [resume] : []), band.element, articleSlot, controls.element]);
 
   // The shop filter's choices, worked out again only for another order list or shop list.
   const keptScope = keepLast<ScopeOptions>();
@@ -205,6 +218,7 @@ export function mountStartView(root: HTMLElement, ctx: ViewContext, deps: StartV
     if (life.released) return;
     const current = state.loaded && state.loaded.signature === filterSignature(state) ? state.loaded : null;
     showArticle();
+    band.refresh();
     if (!current) return;
     const now = deps.now();
     rowContext.now = now;
