@@ -86,6 +86,8 @@ describe("Aufträge", () => {
     expect(await shownNumbers()).toEqual(expected.slice(25).map(numberOf));
     expect(await shownNumbers()).not.toContain(yesterday);
     expect(await layoutProblems(page)).toEqual([]);
+    await page.setViewportSize({ width: 560, height: 700 });
+    expect(await layoutProblems(page)).toEqual([]);
   });
 
   it("the article filter narrows the list to the orders holding the article; clearing it brings all back", async () => {

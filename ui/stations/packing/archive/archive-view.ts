@@ -91,7 +91,8 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
   });
   articleField.value = state.article?.code ?? "";
   const articleBar = h("div", { class: "archive-article-bar article-bar", role: "status", hidden: true });
-  const body = h("div", { class: "archive-body" });
+  // A narrow window scrolls the table sideways rather than squeezing tracking numbers.
+  const body = h("div", { class: "archive-body", "data-scroll-x": "" });
   const pagerLabel = h("span", { class: "archive-pager-text" });
   const previous = h("button", { type: "button", class: "ghost archive-previous", lifetime: life, onclick: () => turnPage(-1) }, "‹ Zurück");
   const next = h("button", { type: "button", class: "ghost archive-next", lifetime: life, onclick: () => turnPage(1) }, "Weiter ›");
