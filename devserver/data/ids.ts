@@ -15,7 +15,6 @@ const DOMAINS = {
   hold: 0xc,
   loadUnit: 0xd,
   pickTask: 0xe,
-  wave: 0xf,
 } as const;
 
 export type IdDomain = keyof typeof DOMAINS;

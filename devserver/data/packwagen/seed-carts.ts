@@ -45,6 +45,9 @@ export const TASK_IDS = {
 
 const MINUTE_MS = 60_000;
 
+/** Wave ids differ in their first eight characters, the part the station shows. */
+const waveId = (n: number) => `${(0xa7e00000 + n).toString(16)}-0000-4000-8000-${n.toString(16).padStart(12, "0")}`;
+
 interface WaveSpec {
   n: number;
   cartId: string;
@@ -138,7 +141,7 @@ function wave(data: DemoData, nowMs: number, spec: WaveSpec): PickTask {
     warehouseId: HAMBURG_WAREHOUSE_ID,
     status: spec.status,
     taskType: "wave_consolidation",
-    waveId: demoId("wave", spec.n),
+    waveId: waveId(spec.n),
     metadata: { source_order_ids: orders.map((order) => order.record.id) },
     createdAt: at(spec.createdMin),
     completedAt: spec.completedMin === undefined ? null : at(spec.completedMin),
