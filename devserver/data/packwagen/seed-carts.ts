@@ -2,7 +2,8 @@
 // station with three compartments (WC-20454 puts two articles into one), a per-variant cart on its
 // way, free carts, a cart stuck on a cancelled wave with picked goods, one on a cancelled wave whose
 // lines were all skipped, one on a wave still being picked, and one whose plan names another cart.
-// Leipzig and the second tenant have a free cart each. The waves' orders are seeded open orders.
+// Leipzig and the second tenant have a free cart each. The waves' orders are seeded open domestic or EU
+// orders that can be packed here (no Amazon FBA, no customs).
 import { demoId } from "../ids.js";
 import type { DemoOrder } from "../orders/orders.js";
 import type { DemoData } from "../seed.js";
@@ -174,7 +175,7 @@ export function seedPackwagen(data: DemoData, nowMs: number): PackwagenWorld {
       cartId: CART_IDS.stationPerOrder,
       status: "completed",
       strategy: "per_order",
-      orderNumbers: ["WC-20451", "WC-20454", "WC-20457"],
+      orderNumbers: ["WC-20456", "WC-20454", "WC-20457"],
       lineStatus: allPicked,
       createdMin: 90,
       completedMin: 20,
@@ -184,7 +185,7 @@ export function seedPackwagen(data: DemoData, nowMs: number): PackwagenWorld {
       cartId: CART_IDS.transitPerVariant,
       status: "completed",
       strategy: "per_variant",
-      orderNumbers: ["#2104", "#2106", "#2109"],
+      orderNumbers: ["#1046", "#1042", "#2109"],
       lineStatus: allPicked,
       createdMin: 80,
       completedMin: 10,
@@ -204,7 +205,7 @@ export function seedPackwagen(data: DemoData, nowMs: number): PackwagenWorld {
       planCartId: CART_IDS.freeTen,
       status: "completed",
       strategy: "per_order",
-      orderNumbers: ["#1046"],
+      orderNumbers: ["#2104"],
       lineStatus: allPicked,
       createdMin: 120,
       completedMin: 60,

@@ -70,13 +70,13 @@ describe("deposit plans and tasks", () => {
       numbers.push(order.order_number);
       expect(placements.filter((p: { order_id: string }) => p.order_id === orderId).length).toBeGreaterThan(0);
     }
-    expect(numbers).toEqual(["WC-20451", "WC-20454", "WC-20457"]);
+    expect(numbers).toEqual(["WC-20456", "WC-20454", "WC-20457"]);
   });
 
   it("a per-variant cart pools by article without orders; its orders come from the task", async () => {
     const plan = (await get(`/api/tenant/packwagen/${CART_IDS.transitPerVariant}/deposit-plan`)).body.data.plan;
     expect(plan.strategy).toBe("per_variant");
-    expect(plan.instructions.map((i: { total_qty: number }) => i.total_qty)).toEqual([4, 1]);
+    expect(plan.instructions.map((i: { total_qty: number }) => i.total_qty)).toEqual([3, 1]);
     expect(plan.instructions.flatMap((i: { placements: Array<{ order_id: string }> }) => i.placements.map((p) => p.order_id))).toEqual(["", ""]);
     const task = (await get(`/api/tenant/pick-tasks/${TASK_IDS.transitPerVariant}`)).body.data;
     expect(task.metadata.source_order_ids).toHaveLength(3);
