@@ -1,6 +1,7 @@
 // Order test controls: synthetic open orders for load tests, and a burst of order changes
 // (each one moves `updated_at` and is announced, as a change at another station would be), which
-// may also ship or cancel the orders behind the stations' backs.
+// may also ship or cancel the orders, or put a new line in front of theirs, behind the stations' backs.
+import { lineOf } from "../data/orders/orders.js";
 import { addSyntheticOrders } from "../data/orders/synthetic-orders.js";
 import { DEMO_TENANT_ID } from "../data/session/tenants.js";
 import { HttpError, ok } from "../http/reply.js";
@@ -15,6 +16,16 @@ function countOf(value: unknown): number | undefined {
   const count = positiveInteger(value, "count");
   if (count !== undefined && count > MAX_ORDERS) throw new HttpError(422, `count must be at most ${MAX_ORDERS}`, "INVALID_REQUEST");
   return count;
+}
+
+/** `prependLine`: a demo article by SKU with its quantity, put in front of the order's lines. */
+function addedLineOf(value: unknown): { sku: string; qty: number } | null {
+  if (value === undefined) return null;
+  const line = objectBody(value);
+  if (typeof line.sku !== "string" || !Number.isInteger(line.qty) || (line.qty as number) < 1) {
+    throw new HttpError(422, "prependLine must be { sku, qty }", "INVALID_REQUEST");
+  }
+  return { sku: line.sku, qty: line.qty as number };
 }
 
 export const ORDER_SIM_ROUTES: Route[] = [
@@ -45,6 +56,7 @@ export const ORDER_SIM_ROUTES: Route[] = [
     const ship = input.ship === true;
     const cancel = input.cancel === true;
     if (ship && cancel) throw new HttpError(422, "give ship or cancel, not both", "INVALID_REQUEST");
+    const added = addedLineOf(input.prependLine);
     const wanted = ids === undefined ? null : new Set(ids as string[]);
     const open = state.data.orders.filter((order) => order.tenantId === DEMO_TENANT_ID && order.record.status === "PENDING");
     const targets = wanted ? state.data.orders.filter((order) => wanted.has(order.record.id)) : open.slice(0, count);
@@ -60,6 +72,12 @@ export const ORDER_SIM_ROUTES: Route[] = [
           } else if (cancel) {
             // Cancelled in the shop: nothing left the house.
             record.status = "CANCELLED";
+          }
+          if (added) {
+            const shop = state.data.shops.find((candidate) => candidate.id === record.shop_id);
+            if (!shop) throw new HttpError(422, "the order has no demo shop", "INVALID_REQUEST");
+            const line = lineOf(shop, 0, 0, added);
+            record.line_items = [{ ...line, id: `added-${record.line_items.length + 1}` }, ...record.line_items];
           }
         },
         ship ? "shipped" : cancel ? "cancelled" : "updated",

@@ -138,7 +138,7 @@ function articleIndex(article: Article): number {
 }
 
 /** Channels differ in how they reference variants: own UUIDs, a remote id (Shopify) or nothing. */
-function lineOf(shop: Shop, orderNo: number, position: number, spec: OrderSpec["lines"][number]): OrderLine {
+export function lineOf(shop: Shop, orderNo: number, position: number, spec: OrderSpec["lines"][number]): OrderLine {
   const shopType = shop.shop_type;
   const id = shopType === "kaufland" ? `kl-${orderNo}-${position}` : String(1412000000 + orderNo * 10 + position);
   if ("tip" in spec) {
