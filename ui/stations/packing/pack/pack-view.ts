@@ -9,6 +9,7 @@ import { createLifetime, type Lifetime, type Release } from "../../../core/kit/l
 import { onStationScan } from "../../../core/scanner/scan-events.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { whOrg } from "../../../core/warehouses/warehouse-record.js";
+import { customsMarket, mountCustomsCard, withVariantWeight } from "../customs/index.js";
 import { openHoldDialog } from "../holds/index.js";
 import { ADDRESS_HOLD_REASON } from "../logic/queue-holds.js";
 import { createLabelStation } from "../label/index.js";
@@ -24,14 +25,17 @@ import { acceptsArticleScan, decideArticleScan, SCAN_TOAST_MS, type MismatchKind
 import { isKnownCode } from "../logic/scan-match.js";
 import { createPackScale } from "../weight/index.js";
 import { createHoldsLoader } from "../queue/holds-loader.js";
+import { setHidden, setText } from "../queue/in-place.js";
 import { queueListState } from "../queue/list-state.js";
 import { openNextOrder } from "../queue/next-order.js";
+import { backToCart, inCartContext, leavePackView, skipToNextFach } from "../carts/index.js";
 import { shopMetaFor } from "../queue/shop-scope.js";
+import { clearSession, leaveOrderJob, resumeOrderJob, resumingJob, savePackJob } from "../resume/index.js";
 import { backgroundLane } from "./background-lane.js";
 import { checklistLines, type ChecklistLines } from "./checklist-lines.js";
 import { lineImages } from "./line-image.js";
 import { openOrderForPacking } from "./open-order.js";
-import { mountPackCards, type PackCards } from "./pack-cards.js";
+import { mountPackCards, type KeptCardFields, type PackCards } from "./pack-cards.js";
 import type { PackCardContext } from "./pack-card.js";
 import { packHeader, shopNameOf, shownOrderNumber, type PackHeader } from "./pack-header.js";
 import { createPackLookups } from "./pack-lookups.js";
@@ -75,6 +79,9 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
   const life = createLifetime();
   const readOnly = ctx.params.mode === "readonly";
   const orderId = ctx.params.orderId ?? "";
+  /** The saved job this opening resumes, and the parcel and route it hands to the cards once. */
+  const resumed = readOnly ? null : resumingJob(ctx.params, orderId);
+  let restore: KeptCardFields | null = null;
   const lookups = createPackLookups(deps.api, life.signal);
   const holds = createHoldsLoader({ api: deps.api, life, now: deps.now, onLoaded: () => {} });
   const lane = backgroundLane(life);
@@ -118,10 +125,11 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     scanToast?.remove();
   });
 
+  // Every scan passes here: only what changed is written, so a tick costs no other box its layout.
   function showBanner(text: string | null, tone: "warning" | "error" = "error"): void {
-    banner.hidden = text === null;
-    banner.textContent = text ?? "";
-    banner.dataset.tone = tone;
+    setHidden(banner, text === null);
+    setText(banner, text ?? "");
+    if (banner.dataset.tone !== tone) banner.dataset.tone = tone;
   }
 
   function setMismatch(next: Mismatch | null): void {
@@ -130,16 +138,18 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
   }
 
   function drawTexts(lines: readonly PackLine[]): void {
-    progress.textContent = progressText(lines);
-    nextExpected.textContent = nextExpectedText(lines);
+    setText(progress, progressText(lines));
+    setText(nextExpected, nextExpectedText(lines));
     const last = lastScanText(lastScan);
-    lastScanLine.hidden = last === null;
-    lastScanLine.textContent = last ?? "";
+    setHidden(lastScanLine, last === null);
+    setText(lastScanLine, last ?? "");
   }
 
   function drawStockBanner(): void {
     if (!open) return;
     const shown = readOnly ? null : packStockBanner(open.checklist.stockRows());
+    const current = stockBanner.firstElementChild;
+    if (shown === null ? current === null : current?.isEqualNode(shown)) return;
     stockBanner.replaceChildren(...(shown ? [shown] : []));
   }
 
@@ -152,6 +162,12 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     drawTexts(lines);
     drawStockBanner();
     for (const listener of [...open.listeners]) listener();
+    saveJob();
+  }
+
+  /** The job as it stands is kept on this device, so that a reload or a crash does not lose it. */
+  function saveJob(): void {
+    if (open?.cards) savePackJob(open, { readOnly, warehouseId: ctx.warehouseId || null });
   }
 
   /** Counting by hand stops with a label run and after the label, like scanning. */
@@ -237,7 +253,12 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       void ctx.navigate(ctx.params.returnRoute || "orders");
       return;
     }
-    void leaveAfterConfirm("back", () => ctx.navigate("pack"));
+    // After a shipment while a cart is unloaded, the way back marks its compartment done.
+    if (inCartContext() && open?.cards.hasLabel()) return void backToCart(ctx);
+    void leaveAfterConfirm("back", () => {
+      leaveOrderJob();
+      return leavePackView(ctx);
+    });
   }
 
   async function leaveAfterConfirm(kind: "back" | "skip", leave: () => Promise<unknown>): Promise<void> {
@@ -266,7 +287,9 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       }
       if (view !== "pack") return;
       scale.stop();
-      await deps.openNext(ctx);
+      leaveOrderJob();
+      // In a cart the skipped compartment stays open; the next one after it follows.
+      await (inCartContext() ? skipToNextFach(ctx) : deps.openNext(ctx));
     });
   }
 
@@ -327,6 +350,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
       finish: h("div", { class: "pack-finish-host" }),
       steps: h("div", { class: "pack-steps-host" }),
     };
+    const customsHost = h("div", { class: "pack-customs-host" });
     const checklistCard = h(
       "section",
       { class: "queue-card pack-card pack-checklist" },
@@ -348,7 +372,7 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
           "div",
           { class: "pack-columns" },
           h("div", { class: "pack-main" }, notes.element, checklistCard),
-          h("aside", { class: "pack-side" }, info, hosts.weight, hosts.material, hosts.carrier),
+          h("aside", { class: "pack-side" }, info, hosts.weight, hosts.material, hosts.carrier, customsHost),
         ),
         hosts.finish,
       ),
@@ -367,8 +391,19 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
         leave: back,
         holdForAddress: readOnly || !holds.state.available ? null : (note) => hold(current.order, { reason: ADDRESS_HOLD_REASON, note }),
         onAddressSaved: (address) => showSavedOrder({ ...current.order, shipping_address: address }),
+        restore,
+        onJobChange: saveJob,
       },
     );
+    // Parcels to a third country: the article master's weights and tariff codes, added at the table.
+    const market = readOnly ? null : customsMarket(order);
+    if (market)
+      mountCustomsCard(customsHost, {
+        ...cardContext(() => current, orderLife, order),
+        market,
+        setVariantWeight: (variantId, grams) => open === current && setLines(withVariantWeight(current.lines, variantId, grams)),
+      });
+    restore = null;
     showBanner(null);
     setMismatch(null);
     lastScan = null;
@@ -388,13 +423,17 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
     });
     if (life.released) return;
     if (outcome.kind === "left") {
+      // The order cannot be packed any more (closed, held, without lines): its saved job goes.
+      if (resumed) clearSession();
       if (readOnly) void ctx.navigate(ctx.params.returnRoute || "orders");
-      else void ctx.navigate("pack");
+      else void leavePackView(ctx);
       return;
     }
     const shopNames = new Map([...(await shopMetaFor(deps.api, ctx.warehouse ? whOrg(ctx.warehouse) : ""))].map(([id, meta]) => [id, meta.name]));
     if (life.released) return;
-    draw(outcome.order, outcome.lines, shopNames);
+    const laid = resumed ? resumeOrderJob(resumed, outcome.lines) : null;
+    restore = laid?.restore ?? null;
+    draw(outcome.order, laid?.lines ?? outcome.lines, shopNames);
     const drawn = open;
     offerWarehouseOnOpen(
       stock,
@@ -423,12 +462,12 @@ export function mountPackView(root: HTMLElement, ctx: ViewContext, deps: PackVie
         readOnly,
         canCreateLabel: open.cards.canCreateLabel(),
         busy,
-        cartContext: false,
+        cartContext: inCartContext(),
       });
       if (action === "skip") {
         event.preventDefault();
         skip();
-      } else if (action === "next-order") {
+      } else if (action === "next-order" || action === "next-compartment") {
         event.preventDefault();
         void deps.openNext(ctx);
       } else if (action === "label") {
