@@ -17,8 +17,9 @@ export const SHIPPED_TODAY_MARKER_SKU = "SPS-6";
 const SHIPPED_TODAY_SEED = 0x4a8;
 const MINUTE_MS = 60_000;
 
-/** Index (0-based) of the orders only partly shipped (where they have more than one line). */
+/** Index (0-based) of the orders only partly shipped: the first line left, the rest is still open. */
 const PARTIAL = new Set([4, 11, 19, 26]);
+const PARTIAL_REMAINDER_SKUS = ["KS-03", "LL-RT"];
 
 function localMidnight(ms: number): number {
   const day = new Date(ms);
@@ -58,7 +59,7 @@ function shipmentAt(record: OrderRecord, suffix: number, skuLines: OrderRecord["
 function shippedOrder(order: DemoOrder, index: number, shippedMs: number, twoParcels: boolean): void {
   const record = order.record;
   const goods = record.line_items.filter((line) => line.sku !== "");
-  const partial = PARTIAL.has(index) && goods.length > 1;
+  const partial = PARTIAL.has(index);
   const shipped = partial ? goods.slice(0, 1) : goods;
   const no = (index + 1) * 10;
   record.fulfillments =
@@ -88,6 +89,11 @@ export function seedShippedToday(anchorMs: number, shops: readonly Shop[]): Demo
     const { shipByMin: _deadline, express: _express, ...spec } = randomOrderSpec(random, orderNo, moment);
     if (i % 5 === 0 && !spec.lines.some((line) => "sku" in line && line.sku === SHIPPED_TODAY_MARKER_SKU)) {
       spec.lines = [...spec.lines, { sku: SHIPPED_TODAY_MARKER_SKU, qty: 1 }];
+    }
+    // A partly shipped order keeps a second article open.
+    if (PARTIAL.has(i) && spec.lines.length < 2) {
+      const remainder = PARTIAL_REMAINDER_SKUS.find((sku) => !spec.lines.some((line) => "sku" in line && line.sku === sku))!;
+      spec.lines = [...spec.lines, { sku: remainder, qty: 1 }];
     }
     const order = buildOrder(
       spec,

@@ -9,7 +9,8 @@ import { watchLeaks, type LeakWatch } from "../../../core/kit/leak-check.fixture
 import type { Release } from "../../../core/kit/logic/release.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import type { OrderRecord } from "../logic/order-record.js";
-import { ARTICLE_DEBOUNCE_MS, mountArchiveView, RECONCILE_MS, type ArchiveViewDeps } from "./archive-view.js";
+import { ARTICLE_DEBOUNCE_MS } from "./archive-article.js";
+import { mountArchiveView, RECONCILE_MS, type ArchiveViewDeps } from "./archive-view.js";
 import { createArchiveCache, type ArchiveCache } from "./logic/archive-cache.js";
 import { freshArchiveViewState, type ArchiveViewState } from "./logic/archive-view-state.js";
 
@@ -23,7 +24,7 @@ const shipped = (n: number, fields: Partial<OrderRecord> = {}): OrderRecord => (
   shipped_at: today(n),
   total_price: "12.50",
   currency: "EUR",
-  fulfillments: JSON.stringify([{ tracking_number: `T${n}` }]),
+  fulfillments: JSON.stringify([{ tracking_number: `T${n}` }]) as never,
   ...fields,
 });
 

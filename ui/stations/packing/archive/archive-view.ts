@@ -4,15 +4,14 @@
 // because orders from the shop synchronisation arrive without an event.
 import type { Api } from "../../../core/api/api.js";
 import { api as defaultApi } from "../../../core/api/api.js";
-import { clear, empty, errorToast, h, loading, openModal, toast } from "../../../core/kit/index.js";
+import { clear, empty, h, loading, openModal, toast } from "../../../core/kit/index.js";
 import { createLifetime, type Lifetime, type Release } from "../../../core/kit/lifetime.js";
 import { tieModal } from "../../../core/kit/modal-lifetime.js";
-import { onStationScan } from "../../../core/scanner/scan-events.js";
 import { tenantIdOf } from "../../../core/session/tenant.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import type { OrderRecord } from "../logic/order-record.js";
 import { isOrderShippedTodayForArchive } from "../logic/ship-state.js";
-import { lookUpArchiveArticle } from "./archive-article.js";
+import { articleFilter } from "./archive-article.js";
 import { loadArchiveOrders } from "./archive-load.js";
 import { archiveCache, archiveViewState, followOrderEventsOnce } from "./archive-store.js";
 import { archiveTable, EMPTY_ARCHIVE_TEXT } from "./archive-table.js";
@@ -20,10 +19,9 @@ import type { ArchiveCache } from "./logic/archive-cache.js";
 import { drawnPageKey } from "./logic/archive-orders.js";
 import { archivePage, pagerText, type ArchivePagination } from "./logic/archive-pages.js";
 import { archiveStats, isManagerRole, visibleTiles, type StatTile } from "./logic/archive-stats.js";
-import { isDefaultView, isStatusFilter, STATUS_FILTERS, type ArchiveArticle, type ArchiveViewState } from "./logic/archive-view-state.js";
+import { isDefaultView, isStatusFilter, STATUS_FILTERS, type ArchiveViewState } from "./logic/archive-view-state.js";
 
 export const RECONCILE_MS = 60_000;
-export const ARTICLE_DEBOUNCE_MS = 700;
 export const LOAD_FAILED_TITLE = "Aufträge";
 export const LOAD_FAILED_TEXT = "Versandarchiv konnte nicht geladen werden.";
 
@@ -65,7 +63,6 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
   const tenantId = tenantIdOf(ctx.tenant) ?? "";
   const manager = isManagerRole(ctx.tenant.role);
   let loadSeq = 0;
-  let articleSeq = 0;
   let drawnKey: string | null = null;
   let tableLife = life.child();
 
@@ -82,15 +79,14 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
   const waves = manager
     ? h("button", { type: "button", class: "ghost archive-waves", lifetime: life, onclick: () => openWaveProposals(life) }, "🎯 Wellen-Vorschläge")
     : null;
-  const articleField = h("input", {
-    type: "text",
-    class: "archive-article-input",
-    placeholder: "QN-Artikelname, Barcode oder SKU …",
-    "aria-label": "Artikelfilter",
-    autocomplete: "off",
+  const article = articleFilter(life, {
+    api: deps.api,
+    initial: state.article,
+    onChange: (chosen) => {
+      state.article = chosen;
+      reload();
+    },
   });
-  articleField.value = state.article?.code ?? "";
-  const articleBar = h("div", { class: "archive-article-bar article-bar", role: "status", hidden: true });
   // A narrow window scrolls the table sideways rather than squeezing tracking numbers.
   const body = h("div", { class: "archive-body", "data-scroll-x": "" });
   const pagerLabel = h("span", { class: "archive-pager-text" });
@@ -104,7 +100,7 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
       { class: "archive-view" },
       tiles,
       h("div", { class: "archive-toolbar" }, search, status, refresh, waves),
-      h("div", { class: "archive-filter" }, articleField, articleBar),
+      h("div", { class: "archive-filter" }, ...article.elements),
       body,
       pager,
     ),
@@ -123,21 +119,10 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
     );
   }
 
-  function drawArticleBar(article: ArchiveArticle | null, hits: number): void {
-    articleBar.hidden = article === null;
-    if (!article) return;
-    clear(articleBar).append(
-      h("span", { class: "article-bar-tag" }, "🔍 Artikel"),
-      h("span", { class: "article-bar-label" }, article.label),
-      h("span", { class: "archive-article-hits" }, `${hits} Treffer`),
-      h("button", { type: "button", class: "ghost article-bar-clear", lifetime: life, onclick: () => setArticle(null) }, "✕ Filter löschen"),
-    );
-  }
-
   function draw({ rows, stats, pagination }: Drawn): void {
     drawnKey = drawnPageKey(rows);
     drawTiles(stats);
-    drawArticleBar(state.article, pagination.totalCount);
+    article.showHits(state.article, pagination.totalCount);
     tableLife.release();
     tableLife = life.child();
     clear(body).append(rows.length === 0 ? empty(EMPTY_ARCHIVE_TEXT) : archiveTable(tableLife, rows, manager, openOrder));
@@ -198,51 +183,6 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
     void ctx.navigate("pack", { params: { orderId: order.id, mode: "readonly", returnRoute: "orders" } });
   }
 
-  function setArticle(article: ArchiveArticle | null): void {
-    articleSeq += 1;
-    if (article === null) articleField.value = "";
-    else if (document.activeElement !== articleField) articleField.value = article.code;
-    state.article = article;
-    reload();
-  }
-
-  async function applyArticleCode(code: string): Promise<void> {
-    const trimmed = code.trim();
-    const seq = ++articleSeq;
-    if (trimmed === "") {
-      if (state.article) setArticle(null);
-      return;
-    }
-    try {
-      const found = await lookUpArchiveArticle(deps.api, trimmed, life.signal);
-      if (life.released || seq !== articleSeq) return;
-      if (found.kind === "found") setArticle(found.article);
-      else toast(found.message, { type: "warn" });
-    } catch (error) {
-      if (!life.released && seq === articleSeq) errorToast(error, "Artikelsuche");
-    }
-  }
-
-  let articleTimer: Release | null = null;
-  articleField.addEventListener(
-    "input",
-    () => {
-      articleTimer?.();
-      articleTimer = life.setTimeout(() => void applyArticleCode(articleField.value), ARTICLE_DEBOUNCE_MS);
-    },
-    { signal: life.signal },
-  );
-  articleField.addEventListener(
-    "keydown",
-    (event) => {
-      if (event.key !== "Enter") return;
-      event.preventDefault();
-      articleTimer?.();
-      void applyArticleCode(articleField.value);
-    },
-    { signal: life.signal },
-  );
-  life.add(onStationScan((code) => void applyArticleCode(code)));
   search.addEventListener(
     "change",
     () => {
