@@ -129,7 +129,6 @@ export function mountArchiveView(root: HTMLElement, ctx: ViewContext, deps: Arch
     pagerLabel.textContent = pagerText(pagination);
     previous.disabled = !pagination.hasPrevious;
     next.disabled = !pagination.hasNext;
-    pager.hidden = pagination.totalCount === 0;
   }
 
   function showLoading(): void {
