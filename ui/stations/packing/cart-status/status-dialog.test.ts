@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { BASE_URL, jsonResponse } from "../../../core/api/api.fixture.js";
 import { Api } from "../../../core/api/api.js";
-import type { AppRequestInit } from "../../../core/api/client.js";
+import type { ApiFetch } from "../../../core/api/client.js";
 import { closeAllModals } from "../../../core/kit/index.js";
 import { watchLeaks, type LeakWatch } from "../../../core/kit/leak-check.fixture.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
@@ -14,7 +14,7 @@ function scriptedServer() {
   const sent: Array<{ method: string; path: string; body: unknown; signal: AbortSignal | null | undefined }> = [];
   const waiting = new Map<string, Array<(response: Response) => void>>();
   const fixed = new Map<string, () => Response>();
-  const fetch = (url: string, init: AppRequestInit) => {
+  const fetch: ApiFetch = (url, init) => {
     const path = new URL(url).pathname;
     const key = `${init.method ?? "GET"} ${path}`;
     sent.push({ method: init.method ?? "GET", path, body: init.body ? JSON.parse(String(init.body)) : undefined, signal: init.signal });
