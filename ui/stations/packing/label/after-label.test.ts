@@ -53,6 +53,7 @@ function setup(active: boolean, automatic: boolean) {
     learn: (input) => seen.push(`learn ${input.carrier}`),
     print: async (options) => (printed.push(options), true),
     expressReminder: async () => void seen.push("express"),
+    customsGate: async (order) => void seen.push(`customs ${order.id}`),
     openNext: async () => void seen.push("next"),
     now: () => 0,
     log: () => {},
@@ -81,7 +82,7 @@ function setup(active: boolean, automatic: boolean) {
 }
 
 describe("after the label", () => {
-  test("another order opened meanwhile: the origin's shipment is still recorded, stored, reported and printed, but nothing shows on screen", async () => {
+  test("another order opened meanwhile: the origin's shipment is still recorded, stored, reported, printed and through its customs gate, but nothing shows on screen", async () => {
     const { run, seen, printed } = setup(false, true);
     await run();
     expect(seen).toEqual([
@@ -92,6 +93,7 @@ describe("after the label", () => {
       'status {"fulfillment_status":"SHIPPED","status":"COMPLETED"}',
       "override",
       "learn gls",
+      "customs o-a",
     ]);
     expect(printed).toHaveLength(1);
     expect(printed[0].isActive?.()).toBe(false);
@@ -111,6 +113,7 @@ describe("after the label", () => {
       "replaceOrder",
       "override",
       "learn gls",
+      "customs o-a",
       "express",
       "next",
     ]);

@@ -45,6 +45,8 @@ export interface AfterLabelEnv {
   learn(input: LearnInput): void;
   print(options: DispatchOptions): Promise<boolean>;
   expressReminder(): Promise<void>;
+  /** The customs gate of the shipment's own order; its dialog names the order when it is no longer on screen. */
+  customsGate(order: OrderRecord, isActive: () => boolean): Promise<void>;
   openNext(): Promise<void>;
   now(): number;
   log(message: string): void;
@@ -134,6 +136,8 @@ export async function afterLabel(
   const printed = await printing;
   if (!origin.autoPrint && env.isActive()) env.notify({ text: LABEL_TEXTS.autoPrintOff, title: SHIPPED_TITLE, tone: "ok", timeoutMs: 4000 });
 
+  // Also when the packer moved on: a customs block of this parcel must not pass unseen.
+  await env.customsGate(origin.order, env.isActive);
   if (env.isActive() && orderExpressSignal(origin.order)) await env.expressReminder();
   // Without a print the label is not on the parcel yet: the order stays.
   if (origin.automatic && printed && env.isActive()) await env.openNext();

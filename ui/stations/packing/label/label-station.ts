@@ -10,12 +10,14 @@ import { uuid } from "../../../core/uuid.js";
 import { persistLabel } from "../../../devices/labels/label-store.js";
 import { getStationProfile } from "../../../devices/printing/print-profile-store.js";
 import { getCarrierAdapter } from "../carriers/index.js";
+import { runCustomsGate, stationGateEnv } from "../customs/index.js";
 import { recordOverride } from "../finish/override-record.js";
 import { dispatchPrint, labelFromOrder, rememberLastLabel } from "../label-output/index.js";
 import { toOrderRecord, type OrderRecord } from "../logic/order-record.js";
 import { recordEvent } from "../logic/pack-learn.js";
 import { markOrderShipped, recordPackReason } from "../logic/shipped-session.js";
 import { expressReminder } from "./express-reminder.js";
+import { markCartOrderPacked } from "../carts/index.js";
 import { createLabelBooking } from "./label-booking.js";
 import type { LabelStation } from "./label-flow.js";
 import { shipmentOf } from "./label-shipment.js";
@@ -64,7 +66,11 @@ export function createLabelStation({ viewLife, api, replaceOrder, invalidateStoc
     replaceOrder,
     shipmentOf: (label) => shipmentOf(label, labelSize()),
     invalidateStock,
-    markOrderShipped,
+    markOrderShipped(orderId, shipment) {
+      markOrderShipped(orderId, shipment);
+      // A shipped order's compartments are done, wherever the packer went meanwhile.
+      markCartOrderPacked(orderId);
+    },
     recordPackReason,
     appendPackReason: (orderId, note) => api.appendOrderNote(orderId, "pack_reason", note, { idempotencyKey: uuid() }),
     persistLabel: (orderId, shipment) => persistLabel(orderId, { ...shipment }),
@@ -74,6 +80,7 @@ export function createLabelStation({ viewLife, api, replaceOrder, invalidateStoc
     learn: (input) => recordEvent(deviceStore, tenantIdOf(session.tenant), input, uuid(), new Date()),
     print: (options) => dispatchPrint(options),
     expressReminder: () => expressReminder(viewLife),
+    customsGate: (order, isActive) => runCustomsGate(order, stationGateEnv(isActive, api)),
     openNext,
     now: Date.now,
     log,
