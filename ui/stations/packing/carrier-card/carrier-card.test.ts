@@ -13,7 +13,7 @@ import type { OrderRecord } from "../logic/order-record.js";
 import { mountMaterialCard } from "../materials/index.js";
 import type { CarrierCardDeps, CarrierStatusView } from "./carrier-card-deps.js";
 import { CARRIER_DEVICE_KEYS, mountCarrierCard } from "./carrier-card.js";
-import type { CarrierCard } from "./carrier-card-types.js";
+import type { CarrierCard, KeptCarrierChoice } from "./carrier-card-types.js";
 
 const CARTONS = [
   { id: "karton-m", name: "Karton M", lengthMm: 300, widthMm: 200, heightMm: 150, isEnvelope: false },
@@ -75,9 +75,10 @@ interface Setup {
   country?: string;
   status?: CarrierStatusView;
   getServices?: CarrierAdapter["getServices"];
+  restore?: KeptCarrierChoice;
 }
 
-function mount({ accounts = Promise.resolve([DHL, GLS, PAKAJO, JUMINGO]), country = "DE", status, getServices = vi.fn() }: Setup = {}) {
+function mount({ accounts = Promise.resolve([DHL, GLS, PAKAJO, JUMINGO]), country = "DE", status, getServices = vi.fn(), restore }: Setup = {}) {
   const decides: { body: Record<string, unknown>; answer: ReturnType<typeof deferred<unknown>> }[] = [];
   let weightG: number | null = null;
   let statusNow: CarrierStatusView = status ?? { available: true, incidents: [], states: {} };
@@ -112,7 +113,7 @@ function mount({ accounts = Promise.resolve([DHL, GLS, PAKAJO, JUMINGO]), countr
   const onChange = vi.fn();
   const card: CarrierCard = mountCarrierCard(
     host,
-    { ...context, warehouseId: "wh-1", weightG: () => weightG, material, hasLabel: () => false, onChange },
+    { ...context, warehouseId: "wh-1", weightG: () => weightG, material, hasLabel: () => false, onChange, restore },
     deps,
   );
   return {
@@ -155,6 +156,40 @@ afterEach(() => {
     vi.useRealTimers();
     session.tenant = null;
   }
+});
+
+describe("carrier card: a resumed pack job", () => {
+  const kept = (fields: Partial<KeptCarrierChoice>): KeptCarrierChoice => ({
+    service: null,
+    produktcode: null,
+    extraServices: [],
+    extraServicesFor: null,
+    cameFromSoftFormat: false,
+    typedReason: null,
+    ...fields,
+  });
+  it.each([
+    [
+      "DHL's product survives the warehouse's account list",
+      DHL,
+      kept({ service: "V01PAK", cameFromSoftFormat: true, typedReason: "Zu schwer" }),
+      { service: "V01PAK" },
+    ],
+    ["GLS without its default extra service stays without it", GLS, kept({ extraServicesFor: "gls" }), { extraServices: [] }],
+    [
+      "GLS's extra services saved for another carrier give way to its defaults",
+      GLS,
+      kept({ extraServices: ["X"], extraServicesFor: "dhl" }),
+      { extraServices: ["FlexDelivery"] },
+    ],
+  ])("%s", async (_name, account, restore, expected) => {
+    localStorage.setItem(CARRIER_DEVICE_KEYS.credential, account.id);
+    localStorage.setItem(CARRIER_DEVICE_KEYS.order, "order-1");
+    const { card } = mount({ restore });
+    await settle();
+    expect(card.choice()).toMatchObject({ credential: account, ...expected });
+    expect(card.kept()).toMatchObject({ cameFromSoftFormat: restore.cameFromSoftFormat, typedReason: restore.typedReason });
+  });
 });
 
 describe("carrier card: choice and shipping profile", () => {
