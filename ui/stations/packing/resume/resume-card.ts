@@ -3,11 +3,11 @@ import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { sessionAgeText, sessionSummary } from "./logic/pack-session.js";
-import { restoreSession, type RestoreDeps } from "./restore.js";
+import { restoreSession } from "./restore.js";
 import { clearSession, loadSession } from "./session-store.js";
 
-export function resumeCard(life: Lifetime, ctx: ViewContext, deps?: RestoreDeps): HTMLElement | null {
-  const now = deps?.now() ?? Date.now();
+export function resumeCard(life: Lifetime, ctx: ViewContext): HTMLElement | null {
+  const now = Date.now();
   const snapshot = loadSession(now);
   if (!snapshot) return null;
   let busy = false;
@@ -21,7 +21,7 @@ export function resumeCard(life: Lifetime, ctx: ViewContext, deps?: RestoreDeps)
     busy = true;
     resumeButton.disabled = discardButton.disabled = true;
     try {
-      const outcome = await restoreSession(ctx, life.signal, deps);
+      const outcome = await restoreSession(ctx, life.signal);
       if (outcome === "discarded") close();
     } finally {
       busy = false;

@@ -7,6 +7,7 @@ import {
   PACK_SESSION_MAX_AGE_MS,
   packSessionSnapshot,
   parseStoredSession,
+  missingLinesText,
   sessionAgeText,
   sessionSummary,
   type OpenOrderState,
@@ -173,4 +174,14 @@ describe("sessionSummary", () => {
     expect(sessionAgeText({ ts: NOW - 89_999 }, NOW)).toBe("(vor 1 min)");
     expect(sessionAgeText({ ts: NOW - 90_000 }, NOW)).toBe("(vor 2 min)");
   });
+});
+
+test("lines the order no longer has are named; what was packed for them must come out", () => {
+  expect(
+    missingLinesText([
+      { title: "Becher", packed: 2 },
+      { title: "Teller", packed: 0 },
+    ]),
+  ).toBe("Nicht mehr im Auftrag: Becher (2 gepackt), Teller — dafür Gepacktes wieder aus dem Paket nehmen.");
+  expect(missingLinesText([{ title: "Teller", packed: 0 }])).toBe("Nicht mehr im Auftrag: Teller.");
 });

@@ -221,8 +221,10 @@ export function sessionAgeText(snapshot: Pick<PackSnapshot, "ts">, now: number):
   return `(vor ${Math.round((now - snapshot.ts) / 60_000)} min)`;
 }
 
-/** The packer's warning for saved lines the order no longer has. */
+/** The packer's warning for saved lines the order no longer has; what was packed for them must come out again. */
 export function missingLinesText(missing: AppliedCounts["missing"]): string {
-  const named = missing.map(({ title, packed }) => (packed > 0 ? `${title} (${packed} gepackt)` : title));
-  return `Nicht mehr im Auftrag: ${named.join(", ")} — dafür Gepacktes wieder aus dem Paket nehmen.`;
+  const named = missing.map(({ title, packed }) => (packed > 0 ? `${title} (${packed} gepackt)` : title)).join(", ");
+  return missing.some(({ packed }) => packed > 0)
+    ? `Nicht mehr im Auftrag: ${named} — dafür Gepacktes wieder aus dem Paket nehmen.`
+    : `Nicht mehr im Auftrag: ${named}.`;
 }
