@@ -64,7 +64,9 @@ export function customsPreviewBanner(lifetime: Lifetime, options: PreviewBannerO
   }
 
   async function check(): Promise<void> {
-    if (!visible() || button.disabled) return;
+    // After the label nothing is left to check: the button goes.
+    if (!visible()) return update();
+    if (button.disabled) return;
     const context = options.packContext();
     const body: Record<string, unknown> = { ...buildPakajoBody(context, null) };
     const problem = customsPreviewProblem(body);
