@@ -31,11 +31,7 @@ const toastTexts = () => page.locator(".toast .toast-message").allTextContents()
 /** Opens the dialog from the station cart card and waits until its table is drawn. */
 async function openDialog(email: string): Promise<void> {
   await openPackTisch(station, { email });
-  const carts = page.waitForResponse(
-    (response) => new URL(response.url()).pathname === "/api/tenant/packwagen" && response.request().frame() === page.mainFrame(),
-  );
   await page.locator(".cart-station-card .cart-all").click();
-  await carts;
   await dialog().locator(".cart-status-table").waitFor();
 }
 
@@ -93,9 +89,7 @@ describe("as a packer", () => {
     const warning = dialog().locator(".cart-reset-warn");
     expect(await warning.textContent()).toMatch(/^Achtung: Welle a7e00006 · 1 Auftr\. · wird gepickt — die Welle ist noch aktiv\./);
     expect(await warning.getAttribute("class")).toContain("is-danger");
-    const reloaded = page.waitForResponse((response) => new URL(response.url()).pathname === "/api/tenant/packwagen" && response.request().method() === "GET");
     await row("6").locator("button", { hasText: "✓ Freigeben" }).dblclick();
-    await reloaded;
     await expect.poll(() => cell("6", 3).textContent()).toBe("frei");
     expect(posts.map((request) => request.postDataJSON())).toEqual([{ status: "free" }]);
     expect(await toastTexts()).toContain("Wagen Nr. 6 freigegeben.");
