@@ -3,14 +3,19 @@
 // last key to the changed row painted (the frame after the change, and a task queued from it).
 // The first scan of a code waits for the server to name its variant; a repeat is answered from the
 // view's own lookup. Prints figures; asserts nothing.
-//   npx tsx e2e/bench/pack-scan.ts [scans]
+//   npx tsx e2e/bench/pack-scan.ts [scans] [--profile]
 import type { Page } from "playwright-core";
 import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
 import { launchChromium, signIn, startAppServer } from "../support/chromium.js";
+import { printProfile } from "./page-profile.js";
 
+const args = process.argv.slice(2);
 const LINES = 200;
-const SCANS = Math.min(LINES, Number(process.argv[2] ?? 60));
+const SCANS = Math.min(LINES, Number(args.find((arg) => /^\d+$/.test(arg)) ?? 60));
+/** With --profile: where the time of one repeated scan goes (CPU profile and main-thread trace). */
+const PROFILE = args.includes("--profile");
+const PROFILED = ["packByCode", "answer", "setLines", "show", "refresh", "drawTexts", "drawStockBanner", "toast", "lineRow"];
 /** A hand scanner's gap between the keys of one code. */
 const KEY_GAP_MS = 4;
 
@@ -114,6 +119,25 @@ try {
   console.log(`  of which last key to the changed row: ${summary(warm.map((t) => t.dom))}`);
   console.log(`next frame with nothing changed (the floor of the method): ${summary(idle)}`);
   console.log(`goal: within one frame (16 ms); checklist after the run: ${progress}`);
+  if (PROFILE) {
+    // A repeated code, undone by "−" on its row, so every round ticks the same line again.
+    const code = codes[0];
+    console.log(`profile of one repeated scan (${code}):`);
+    const minus = page.locator(".pack-line", { hasText: `SKU ${code}` }).locator(".pack-count-minus");
+    // The scanner's earlier keys stand in the field already: the step is the last key and what it sets off.
+    const lastKey = async () => {
+      await page.evaluate(
+        (head) => {
+          (window as any).__scan.result = null;
+          document.querySelector<HTMLInputElement>(".pack-scan-input")!.value = head;
+        },
+        code.slice(0, -1),
+      );
+      await page.keyboard.press(code.slice(-1));
+      await page.waitForFunction(() => (window as any).__scan.result !== null);
+    };
+    await printProfile(browser, page, await context.newCDPSession(page), { step: lastKey, undo: () => minus.click() }, PROFILED);
+  }
 } finally {
   await browser.close();
   await server.close();

@@ -1,7 +1,8 @@
-// The rows of the checklist. Only rows whose line changed are rebuilt (a scan changes one line), so
-// a tick is painted at once also on long orders; pictures, EANs and bin hints load once per line,
-// when its row first comes near the screen, and move into the rebuilt row. A set and its
-// components share one framed group.
+// The rows of the checklist. Only rows whose line changed are touched (a scan changes one line),
+// and a changed count is written into the row that shows it, so a tick is painted at once also on
+// long orders; pictures, EANs and bin hints load once per line, when its row first comes near the
+// screen, and move into a row built anew for another article. A set and its components share one
+// framed group.
 import { h } from "../../../core/kit/index.js";
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { binTagsElement } from "../stock/index.js";
@@ -15,7 +16,7 @@ import { productDisplayTitle } from "../logic/product-title.js";
 import { isSetGroupDone } from "../logic/set-lines.js";
 import type { StockInfo } from "../logic/stock-info.js";
 import type { LineImages } from "./line-image.js";
-import { lineRow, type LineAids, type RowActions } from "./line-row.js";
+import { lineRow, rowFitsLine, type LineAids, type LineRow, type RowActions } from "./line-row.js";
 
 export interface ChecklistSources {
   images: LineImages;
@@ -55,7 +56,7 @@ export function checklistLines(
 ): ChecklistLines {
   const element = h("div", { class: "pack-lines", role: "list" });
   let shown: readonly PackLine[] = [];
-  let rows: HTMLElement[] = [];
+  let rows: LineRow[] = [];
   const aids: LineAids[] = [];
   /** The lookups of a line's aids, until its row first comes near the screen. */
   const loaders = new Map<number, () => void>();
@@ -128,28 +129,31 @@ export function checklistLines(
     }
   }
 
-  function build(lines: readonly PackLine[], index: number, numbers: (string | null)[], heads: number[]): HTMLElement {
+  /** A set header is done with its components. */
+  function setDone(lines: readonly PackLine[], index: number, heads: number[]): boolean {
+    return Boolean(lines[index].isSetParent) && isSetGroupDone(lines.filter((_, i) => i !== index && heads[i] === index));
+  }
+
+  function build(lines: readonly PackLine[], index: number, numbers: (string | null)[], heads: number[]): LineRow {
     const line = lines[index];
-    const components = line.isSetParent ? lines.filter((_, i) => i !== index && heads[i] === index) : [];
-    const redraw = () => {
-      if (!shown[index]) return;
-      const next = build(shown, index, rowNumbers(shown), groupHeads(shown));
-      replaceRow(index, next);
+    // The stock hint came: the row shows it with the line as it is then.
+    const stockArrived = () => {
+      if (shown[index]) rows[index]?.update(shown[index], setDone(shown, index, groupHeads(shown)));
     };
     const row = lineRow(
       line,
       index,
-      aidsOf(line, index, redraw),
+      aidsOf(line, index, stockArrived),
       { readOnly: options.readOnly, kaufland: options.kaufland, number: numbers[index], actions: options.actions },
-      line.isSetParent && isSetGroupDone(components),
+      setDone(lines, index, heads),
     );
-    watch(row, index);
+    watch(row.element, index);
     return row;
   }
 
-  function replaceRow(index: number, next: HTMLElement): void {
-    nearScreen?.unobserve(rows[index]);
-    rows[index].replaceWith(next);
+  function replaceRow(index: number, next: LineRow): void {
+    nearScreen?.unobserve(rows[index].element);
+    rows[index].element.replaceWith(next.element);
     rows[index] = next;
   }
 
@@ -159,9 +163,9 @@ export function checklistLines(
     rows = lines.map((_, i) => build(lines, i, numbers, heads));
     const children: HTMLElement[] = [];
     lines.forEach((line, i) => {
-      if (line.isSetParent) children.push(h("div", { class: "pack-set-group", role: "group" }, rows[i]));
-      else if (heads[i] >= 0) (children[children.length - 1] as HTMLElement).append(rows[i]);
-      else children.push(rows[i]);
+      if (line.isSetParent) children.push(h("div", { class: "pack-set-group", role: "group" }, rows[i].element));
+      else if (heads[i] >= 0) (children[children.length - 1] as HTMLElement).append(rows[i].element);
+      else children.push(rows[i].element);
     });
     element.replaceChildren(...children);
   }
@@ -186,8 +190,12 @@ export function checklistLines(
         // A component's change may complete its set's header.
         if (heads[i] >= 0) changed.add(heads[i]);
       });
+      const drawn = shown;
       shown = lines;
-      for (const i of changed) replaceRow(i, build(lines, i, numbers, heads));
+      for (const i of changed) {
+        if (rowFitsLine(drawn[i], lines[i])) rows[i].update(lines[i], setDone(lines, i, heads));
+        else replaceRow(i, build(lines, i, numbers, heads));
+      }
     },
   };
 }
