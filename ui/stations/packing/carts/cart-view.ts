@@ -80,7 +80,13 @@ export function mountCartView(root: HTMLElement, ctx: ViewContext, deps: CartVie
   const texts = CART_VIEW_TEXTS;
   root.replaceChildren(h("div", { class: "cart-view" }, loading("Packwagen laden …")));
 
-  const step = (work: () => Promise<unknown>) => () => void cartStep(async () => void (await work()));
+  // The cart's orders are being resolved: a start waits for them, so it opens the resolved entry.
+  let resolving: Promise<unknown> = Promise.resolve();
+  const step = (work: () => Promise<unknown>) => () =>
+    void cartStep(async () => {
+      await resolving;
+      if (!life.released) await work();
+    });
 
   function itemsText(job: CartJob, entry: FachEntry): string {
     if (!entry.perVariant) return String(entry.items.reduce((sum, item) => sum + item.qty, 0));
@@ -214,7 +220,9 @@ export function mountCartView(root: HTMLElement, ctx: ViewContext, deps: CartVie
       }
     }
     draw(job);
-    if (await resolveFachOrders(job, deps)) draw(job);
+    const resolved = resolveFachOrders(job, deps);
+    resolving = resolved;
+    if (await resolved) draw(job);
   }
 
   void start();
