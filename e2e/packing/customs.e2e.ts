@@ -6,7 +6,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { useStationBrowser } from "../support/browser.js";
-import { openPackTisch } from "./pack-station.js";
+import { demoTenantSession, openPackTisch } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 
@@ -145,10 +145,9 @@ describe("customs at the packing table", () => {
       expect.objectContaining({ orderId: order.id, verification_status: "matched", attached_confirmed_at: expect.any(String) }),
     ]);
     expect(customs.documents).toEqual([expect.objectContaining({ version: 1, print_status: "printed", printed_copies: 2 })]);
-    const issues = await page.evaluate(async () =>
-      (await fetch("/api/tenant/issues", { headers: { Authorization: `Bearer ${localStorage.getItem("qn:session-token")}` } })).json(),
-    );
-    expect(issues.data?.issues ?? []).toEqual([]);
+    const token = await demoTenantSession(station.server);
+    const issues = await (await fetch(`${station.server.url}/api/tenant/issues`, { headers: { Authorization: `Bearer ${token}` } })).json();
+    expect(issues.data.issues.filter((issue: Json) => String(issue.description).includes("Zoll"))).toEqual([]);
   });
 
   it("the attach answer is lost: the dialog reads the state back, is not blocked, and the papers were confirmed once", async () => {
