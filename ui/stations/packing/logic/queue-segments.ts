@@ -1,7 +1,7 @@
 // The quick filters of the pack queue. Held orders show only under "Gesperrt" and Amazon FBA
 // orders only under "Amazon FBA", so that nobody packs them by accident.
 import type { QueueFact } from "./queue-fact.js";
-import { dueBucket } from "./queue-time.js";
+import { dueBucket, type DueBucket } from "./queue-time.js";
 import { isThirdCountry } from "./queue-zones.js";
 
 /** From this many skips an order is flagged; one skip is normal. */
@@ -10,7 +10,8 @@ export const SKIP_ALERT = 2;
 export interface Segment {
   id: string;
   label: string;
-  test: (fact: QueueFact, now: number) => boolean;
+  /** Whether the fact belongs here; `due` is its deadline's bucket now. */
+  test: (fact: QueueFact, due: DueBucket) => boolean;
 }
 
 function packable(fact: QueueFact): boolean {
@@ -19,9 +20,9 @@ function packable(fact: QueueFact): boolean {
 
 export const SEGMENTS: readonly Segment[] = [
   { id: "all", label: "Alle", test: (fact) => packable(fact) },
-  { id: "over", label: "Überfällig", test: (fact, now) => packable(fact) && dueBucket(fact.deadline, now) === "over" },
-  { id: "soon", label: "Unter 4 Std.", test: (fact, now) => packable(fact) && dueBucket(fact.deadline, now) === "soon" },
-  { id: "today", label: "Heute fällig", test: (fact, now) => packable(fact) && ["over", "soon", "today"].includes(dueBucket(fact.deadline, now)) },
+  { id: "over", label: "Überfällig", test: (fact, due) => packable(fact) && due === "over" },
+  { id: "soon", label: "Unter 4 Std.", test: (fact, due) => packable(fact) && due === "soon" },
+  { id: "today", label: "Heute fällig", test: (fact, due) => packable(fact) && (due === "over" || due === "soon" || due === "today") },
   { id: "express", label: "Express", test: (fact) => packable(fact) && fact.express },
   { id: "single", label: "Einzelposition", test: (fact) => packable(fact) && fact.positions === 1 },
   { id: "multi", label: "Mehrpositionen", test: (fact) => packable(fact) && fact.positions > 1 },
@@ -41,9 +42,18 @@ export function segmentById(id: string | null | undefined): Segment {
   return SEGMENTS.find((segment) => segment.id === id) ?? SEGMENTS[0];
 }
 
+/** Whether the fact belongs to the quick filter at `now`. */
+export function inSegment(segment: Segment, fact: QueueFact, now: number): boolean {
+  return segment.test(fact, dueBucket(fact.deadline, now));
+}
+
 export function segmentCounts(facts: readonly QueueFact[], now: number): Record<string, number> {
   const counts: Record<string, number> = Object.fromEntries(SEGMENTS.map((segment) => [segment.id, 0]));
-  for (const fact of facts) for (const segment of SEGMENTS) if (segment.test(fact, now)) counts[segment.id] += 1;
+  for (const fact of facts) {
+    // One bucket per fact for all thirteen filters.
+    const due = dueBucket(fact.deadline, now);
+    for (const segment of SEGMENTS) if (segment.test(fact, due)) counts[segment.id] += 1;
+  }
   return counts;
 }
 

@@ -7,7 +7,7 @@ import { activeFacetChips, applyFacets, FACETS, facetOptions, matchesQuery, type
 import type { QueueFact } from "./queue-fact.js";
 import { keepLast } from "./queue-memo.js";
 import { bundleEntries, plainEntries, type QueueEntry } from "./queue-entries.js";
-import { effectiveSegment, offeredSegments, segmentCounts, type Segment } from "./queue-segments.js";
+import { effectiveSegment, inSegment, offeredSegments, segmentCounts, type Segment } from "./queue-segments.js";
 import { sortFacts, type SortContext } from "./queue-sort.js";
 import { countTagText, emptyListMessage } from "./queue-texts.js";
 
@@ -73,7 +73,7 @@ export function createQueueViewModel(): (input: QueueViewInput) => QueueViewMode
     const counts = segmentCounts(faceted, input.context.now);
     const segment = effectiveSegment(input.segment, counts);
     const visible = sortFacts(
-      faceted.filter((fact) => segment.test(fact, input.context.now)),
+      faceted.filter((fact) => inSegment(segment, fact, input.context.now)),
       input.sort,
       input.direction,
       input.context,

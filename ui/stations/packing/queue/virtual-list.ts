@@ -1,5 +1,7 @@
 // The scrolling list of the queue: only the rows in view plus a buffer above and below are in
-// the page; blank space stands for the rest. Scrolling redraws once per animation frame.
+// the page; blank space stands for the rest. Scrolling redraws once per animation frame, and a
+// redraw of the same entries keeps the rows that stay in view (scrolling by a row, or a height
+// change after a filter, builds and lays out only the rows that come in).
 // Scroll offset and box height are kept here rather than read back from the page: a read after
 // the controls above changed would make the browser lay the page out in the middle of a redraw.
 import { h } from "../../../core/kit/index.js";
@@ -31,12 +33,22 @@ export function virtualList<T>(life: Lifetime, drawRow: (entry: T) => HTMLElemen
   let height = "";
 
   let drawnRange = { start: 0, end: 0 };
+  /** The rows in the page by their entry; entries are new objects for every new list. */
+  let drawnRows = new Map<T, HTMLElement>();
 
   function draw(): void {
     const range = visibleWindow(offset, viewport, entries.length);
     rows.style.paddingTop = `${range.padTop}px`;
     rows.style.paddingBottom = `${range.padBottom}px`;
-    rows.replaceChildren(...entries.slice(range.start, range.end).map(drawRow));
+    const next = new Map(entries.slice(range.start, range.end).map((entry) => [entry, drawnRows.get(entry) ?? drawRow(entry)]));
+    // A row taken out of the page and put back would be laid out anew: kept rows stay where they are.
+    for (const [entry, row] of drawnRows) if (next.get(entry) !== row) row.remove();
+    let place = rows.firstChild;
+    for (const row of next.values()) {
+      if (row === place) place = place.nextSibling;
+      else rows.insertBefore(row, place);
+    }
+    drawnRows = next;
     drawnRange = range;
     drawn = range.end - range.start;
     onDrawn(drawn, offset);
