@@ -1,13 +1,13 @@
 // Chromium against the devserver: Debian's Chromium driven by playwright-core (never a
-// downloaded browser), and the devserver serving a fresh build of the station application.
+// downloaded browser), and the devserver serving a build of the station application (the test
+// run's one build, or a fresh one for a benchmark).
 // Free of the test runner, so that benchmarks can use it too.
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 import { startDevServer, type DevServer } from "../../devserver/server.js";
 import { ROOT } from "./paths.js";
+import { buildStation, STATION_BUILD_ENV } from "./station-build.js";
 
 export const CHROMIUM = "/usr/bin/chromium";
 
@@ -32,22 +32,25 @@ export interface AppServer {
   close(): Promise<void>;
 }
 
-/** Builds the station application into a temporary folder and serves it with the devserver. */
+/** Serves the test run's build of the station application with a devserver (builds one outside a test run). */
 export async function startAppServer(): Promise<AppServer> {
-  const wwwDir = mkdtempSync(join(tmpdir(), "quarlon-www-"));
+  const shared = process.env[STATION_BUILD_ENV];
+  const wwwDir = shared || buildStation();
+  const removeOwnBuild = () => {
+    if (!shared) rmSync(wwwDir, { recursive: true, force: true });
+  };
   try {
-    execFileSync(process.execPath, [join(ROOT, "tools/build-ui.mjs"), "--out", wwwDir], { cwd: ROOT, stdio: "pipe" });
     const devServer = await startDevServer({ port: 0, wwwDir });
     return {
       url: devServer.url,
       devServer,
       async close() {
         await devServer.close();
-        rmSync(wwwDir, { recursive: true, force: true });
+        removeOwnBuild();
       },
     };
   } catch (error) {
-    rmSync(wwwDir, { recursive: true, force: true });
+    removeOwnBuild();
     throw error;
   }
 }
