@@ -6,6 +6,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { useStationBrowser } from "../support/browser.js";
+import { layoutProblems } from "../support/layout-check.js";
 import { demoTenantSession, openPackTisch } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
@@ -28,6 +29,18 @@ const path = (request: Request) => new URL(request.url()).pathname;
 const toast = (text: string) => page.locator(".toast", { hasText: text });
 const gate = () => page.locator(".modal:has(.modal-title:text-is('Zolldokumente'))");
 const gateStep = (title: string) => gate().locator(".customs-gate-step", { hasText: title });
+/** The layout check at the station's window and at a narrow one. */
+async function checkLayout(what: string): Promise<void> {
+  for (const size of [
+    { width: 1320, height: 860 },
+    { width: 560, height: 700 },
+  ]) {
+    await page.setViewportSize(size);
+    expect(await layoutProblems(page), `${what} at ${size.width}×${size.height}`).toEqual([]);
+  }
+  await page.setViewportSize({ width: 1320, height: 860 });
+}
+
 const row = (sku: string) => page.locator(`.customs-row[data-sku^="${sku}"]`);
 
 async function openOrder(number: string): Promise<void> {
@@ -96,6 +109,7 @@ describe("customs at the packing table", () => {
       `${weightless}: Kein Tarifcode für CH — Tarifcode im Artikelstamm nachtragen`,
       `${weightless}: Nettogewicht fehlt — Gewicht im Artikelstamm nachtragen`,
     ]);
+    await checkLayout("card");
 
     await row("ZOLL").locator(".customs-weight-input").fill("250");
     await row("ZOLL").locator(".customs-weight button").click();
@@ -132,6 +146,7 @@ describe("customs at the packing table", () => {
       "Dokumente außen am Paket anbringen",
     ]);
     expect(await gate().locator(".customs-gate-step button:not([disabled])").allInnerTexts()).toEqual(["Jetzt abgleichen"]);
+    await checkLayout("gate");
     await gateStep("Mit Pakajo abgleichen").locator("button").click();
     await gateStep("Handelsrechnung drucken").locator("button:not([disabled])").first().waitFor();
     await printInvoiceByDialog();
