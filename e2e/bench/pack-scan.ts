@@ -9,6 +9,7 @@ import { DEMO_TENANT_ID } from "../../devserver/data/session/tenants.js";
 import { HAMBURG_WAREHOUSE_ID } from "../../devserver/data/warehouses/warehouses.js";
 import { launchChromium, signIn, startAppServer } from "../support/chromium.js";
 import { printProfile } from "./page-profile.js";
+import { idleFramesScript, INSTALL_SCAN_MARKS, printScanFigures, RESET_SCAN_MARK, SCAN_MARK, scanCodes, type ScanTiming } from "./scan-marks.js";
 
 const args = process.argv.slice(2);
 const LINES = 200;
@@ -26,25 +27,12 @@ const sim = async (path: string, body: unknown) => {
   return (await response.json()).data;
 };
 
-function summary(values: number[]): string {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))].toFixed(1);
-  return `p50 ${at(0.5)} ms, p95 ${at(0.95)} ms, max ${sorted.at(-1)!.toFixed(1)} ms (${sorted.length} scans)`;
-}
-
-interface Timing {
-  /** Last key to the changed row in the DOM. */
-  dom: number;
-  /** Last key to the frame with the change painted. */
-  painted: number;
-}
-
 /** Types one code like the scanner and returns the page's marks for it. */
-async function scanOnce(page: Page, code: string): Promise<Timing> {
-  await page.evaluate(() => ((window as any).__scan.result = null));
+async function scanOnce(page: Page, code: string): Promise<ScanTiming> {
+  await page.evaluate(RESET_SCAN_MARK);
   await page.keyboard.type(code, { delay: KEY_GAP_MS });
-  await page.waitForFunction(() => (window as any).__scan.result !== null, null, { timeout: 10_000 });
-  return page.evaluate(() => (window as any).__scan.result as Timing);
+  await page.waitForFunction(`${SCAN_MARK} !== null`, null, { timeout: 10_000 });
+  return page.evaluate<ScanTiming>(SCAN_MARK);
 }
 
 try {
@@ -77,48 +65,16 @@ try {
   // background while the packer scans, as at the station.
   await page.waitForSelector(".pack-line button.pack-line-image img");
 
-  // In the page: the last key of a burst, the first change of the lines after it, the frame after that.
-  await page.evaluate(() => {
-    const marks = ((window as any).__scan = { lastKey: 0, armed: false, result: null as unknown });
-    const field = document.querySelector(".pack-scan-input")!;
-    field.addEventListener("keydown", () => {
-      marks.lastKey = performance.now();
-      marks.armed = true;
-    });
-    new MutationObserver(() => {
-      if (!marks.armed) return;
-      marks.armed = false;
-      const key = marks.lastKey;
-      const dom = performance.now() - key;
-      requestAnimationFrame(() => setTimeout(() => (marks.result = { dom, painted: performance.now() - key })));
-    }).observe(document.querySelector(".pack-lines")!, { subtree: true, childList: true, characterData: true });
-  });
+  await page.evaluate(INSTALL_SCAN_MARKS);
   await page.focus(".pack-scan-input");
 
-  const codes = Array.from({ length: SCANS }, (_, i) => `PACK-${String(LINES - i).padStart(3, "0")}`);
-  const cold: Timing[] = [];
-  const warm: Timing[] = [];
+  const codes = scanCodes(LINES, SCANS);
+  const cold: ScanTiming[] = [];
+  const warm: ScanTiming[] = [];
   for (const code of codes) cold.push(await scanOnce(page, code));
   for (const code of codes) warm.push(await scanOnce(page, code));
   const progress = await page.locator(".pack-progress").innerText();
-  // The same frame wait with nothing changed: what any change costs before it can be seen here.
-  const idle = await page.evaluate(async (rounds) => {
-    const waits: number[] = [];
-    for (let i = 0; i < rounds; i++) {
-      await new Promise((resolve) => setTimeout(resolve, 7 + (i % 11)));
-      const start = performance.now();
-      await new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-      waits.push(performance.now() - start);
-    }
-    return waits;
-  }, SCANS);
-
-  console.log(`scan to painted row, first scan of a code (one variant search at the devserver): ${summary(cold.map((t) => t.painted))}`);
-  console.log(`  of which last key to the changed row: ${summary(cold.map((t) => t.dom))}`);
-  console.log(`scan to painted row, repeated code (lookup kept by the view): ${summary(warm.map((t) => t.painted))}`);
-  console.log(`  of which last key to the changed row: ${summary(warm.map((t) => t.dom))}`);
-  console.log(`next frame with nothing changed (the floor of the method): ${summary(idle)}`);
-  console.log(`goal: within one frame (16 ms); checklist after the run: ${progress}`);
+  printScanFigures(cold, warm, await page.evaluate<number[]>(idleFramesScript(SCANS)), progress);
   if (PROFILE) {
     // A repeated code, undone by "−" on its row, so every round ticks the same line again.
     const code = codes[0];
