@@ -24,5 +24,7 @@ echo "== weight at the packing table: last byte on the pseudo-terminal to the va
 npx tsx e2e/bench/pack-weight.ts
 echo "== pack view, order of 200 lines in Chromium: last key of a scanner burst to the ticked row painted"
 npx tsx e2e/bench/pack-scan.ts
+echo "== pack view, order of 200 lines in the desktop window under Xvfb: last key of a scanner burst to the ticked row painted"
+npx tsx e2e/bench/desktop-pack-scan.ts
 echo "== label at the packing table in Chromium: key press to booking sent, answer to print job handed on (server left out)"
 npx tsx e2e/bench/label-time.ts
