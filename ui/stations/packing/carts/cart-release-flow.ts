@@ -3,6 +3,7 @@ import type { Api } from "../../../core/api/api.js";
 import { confirmModal, errorToast, toast } from "../../../core/kit/index.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
 import { endCartContext, type CartJob } from "./cart-job.js";
+import { forgetReadyCart } from "./ready-carts.js";
 import { blockedToastText, exceptionText, RELEASE_TEXTS, releaseState, releaseSteps, runReleaseSteps, unpackedOrderNumbers } from "./logic/cart-release.js";
 
 export interface FinishCartEnv {
@@ -33,6 +34,7 @@ export async function finishCart(ctx: ViewContext, job: CartJob, { exception }: 
   }
   env.clearSavedJob();
   endCartContext();
+  forgetReadyCart(job.cart.id);
   toast(RELEASE_TEXTS.released, { title: RELEASE_TEXTS.releasedTitle });
   await ctx.navigate("pack");
   return true;

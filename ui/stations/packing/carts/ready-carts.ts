@@ -24,6 +24,11 @@ export function setReadyHandoffs(handoffs: CartHandoff[]): void {
   redrawReadyLists();
 }
 
+/** A cart released here leaves the queue at once, before the next load confirms it. */
+export function forgetReadyCart(cartId: string): void {
+  if (ready.some((handoff) => handoff.cart.id === cartId)) setReadyHandoffs(ready.filter((handoff) => handoff.cart.id !== cartId));
+}
+
 /** Something the lists show besides the handoffs changed (the article filter): draw them again. */
 export function redrawReadyLists(): void {
   for (const listener of [...readyListeners]) listener();
