@@ -150,6 +150,8 @@ describe("carrier card", () => {
 
   it("a Kleinpaket measured too long becomes DHL Paket with the toast and the reason line", async () => {
     const { page } = await openOrder(await domesticOrder());
+    // The profile's answer is applied before the packer measures (a late one would choose the product again).
+    await page.waitForSelector(".carrier-hint:has-text('Versandprofil: Inland leicht')");
     expect(await page.locator(".material-dims .material-label").innerText()).toBe("Maße (mm) — DHL Kleinpaket: max 35.3×25×8 cm, max 1 kg");
     expect(await page.locator(".material-dim").evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).value))).toEqual(["340", "240", "70"]);
     await page.fill(".material-dim >> nth=0", "400");

@@ -7,7 +7,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
-import { demoTenantSession, openPackTisch } from "./pack-station.js";
+import { demoTenantSession, openPackTisch, simCall } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 
@@ -15,15 +15,7 @@ type Json = Record<string, any>;
 
 let page: Page;
 
-async function sim(method: string, path: string, body?: unknown): Promise<Json> {
-  const response = await fetch(`${station.server.url}/__sim/${path}`, {
-    method,
-    headers: { "content-type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(response.ok).toBe(true);
-  return (await response.json()).data;
-}
+const sim = (method: string, path: string, body?: unknown): Promise<Json> => simCall(station.server, method, path, body);
 
 const path = (request: Request) => new URL(request.url()).pathname;
 const toast = (text: string) => page.locator(".toast", { hasText: text });

@@ -9,7 +9,7 @@ import { LABEL_ATTEMPT_PREFIX } from "../../ui/stations/packing/label/logic/labe
 import { LABEL_TEXTS } from "../../ui/stations/packing/label/logic/label-texts.js";
 import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
-import { openPackTisch } from "./pack-station.js";
+import { openPackTisch, simCall } from "./pack-station.js";
 
 const ADMIN = "admin@demo.quarlon.de";
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
@@ -19,15 +19,7 @@ type Json = Record<string, any>;
 let page: Page;
 let order: { id: string; number: string };
 
-async function sim(method: string, path: string, body?: unknown): Promise<Json> {
-  const response = await fetch(`${station.server.url}/__sim/${path}`, {
-    method,
-    headers: { "content-type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(response.ok).toBe(true);
-  return (await response.json()).data;
-}
+const sim = (method: string, path: string, body?: unknown): Promise<Json> => simCall(station.server, method, path, body);
 
 /** An open domestic order made to measure: light articles, so the profile proposes DHL Kleinpaket. */
 async function packOrder(lines: { sku: string; qty: number }[]): Promise<{ id: string; number: string }> {

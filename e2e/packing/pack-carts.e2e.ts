@@ -7,22 +7,14 @@ import { beforeEach, describe, expect, it } from "vitest";
 import type { Page, Request } from "playwright-core";
 import { CART_IDS } from "../../devserver/data/packwagen/seed-carts.js";
 import { useStationBrowser } from "../support/browser.js";
-import { openPackTisch } from "./pack-station.js";
+import { openPackTisch, simCall } from "./pack-station.js";
 
 const station = useStationBrowser({ viewport: { width: 1320, height: 860 } });
 
 type Json = Record<string, any>;
 let page: Page;
 
-async function sim(method: string, path: string, body?: unknown): Promise<Json> {
-  const response = await fetch(`${station.server.url}/__sim/${path}`, {
-    method,
-    headers: { "content-type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(response.ok).toBe(true);
-  return (await response.json()).data;
-}
+const sim = (method: string, path: string, body?: unknown): Promise<Json> => simCall(station.server, method, path, body);
 
 const cartStatus = async (cartId: string): Promise<string> => {
   const carts = (await sim("GET", "packwagen")).carts as { id: string; operational_status: string }[];

@@ -9,7 +9,7 @@ import { AUTO_DELAY_MS } from "../../ui/stations/packing/logic/auto-mode.js";
 import { computeSig, storageKey } from "../../ui/stations/packing/logic/pack-learn.js";
 import { useStationBrowser } from "../support/browser.js";
 import { layoutProblems } from "../support/layout-check.js";
-import { demoTenantSession, openPackTisch, PACKER } from "./pack-station.js";
+import { demoTenantSession, openPackTisch, PACKER, simCall } from "./pack-station.js";
 
 const ORDER_NUMBER = "#1042"; // one line "KS-03" of 180 g
 const CODE = "KS-03";
@@ -33,15 +33,7 @@ async function serverGet(path: string): Promise<Json> {
   return (await response.json()).data;
 }
 
-async function sim(method: string, path: string, body?: unknown): Promise<Json> {
-  const response = await fetch(`${station.server.url}/__sim/${path}`, {
-    method,
-    headers: { "content-type": "application/json" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  expect(response.ok).toBe(true);
-  return (await response.json()).data;
-}
+const sim = (method: string, path: string, body?: unknown): Promise<Json> => simCall(station.server, method, path, body);
 
 const recordedOverrides = async () => (await sim("GET", `pack-overrides?orderId=${orderId}`)).overrides;
 

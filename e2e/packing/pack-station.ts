@@ -27,6 +27,17 @@ export async function demoTenantSession(server: AppServer, email: string = PACKE
   return token;
 }
 
+/** A devserver test control (`/__sim/…`); its answer's `data`. */
+export async function simCall(server: AppServer, method: string, path: string, body?: unknown): Promise<Record<string, any>> {
+  const response = await fetch(`${server.url}/__sim/${path}`, {
+    method,
+    headers: { "content-type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${method} /__sim/${path} answered HTTP ${response.status}: ${await response.text()}`);
+  return ((await response.json()) as { data: Record<string, any> }).data;
+}
+
 /** Signs in, seeds the session in the page and opens "Packtisch". */
 export async function openPackTisch(station: StationBrowser, options: PackTischOptions = {}): Promise<Page> {
   const { server, context, page } = station;
