@@ -8,7 +8,7 @@ import { clear, errorToast, guard, h, loading, openModal, toast } from "../../..
 import type { Lifetime } from "../../../core/kit/lifetime.js";
 import { dialogLifetime, tieModal } from "../../../core/kit/modal-lifetime.js";
 import type { ViewContext } from "../../../core/shell/view-contract.js";
-import { loadPackwagenHandoff } from "../carts/index.js";
+import { loadPackwagenHandoff } from "../carts/handoff.js";
 import { cartNumber, cartRowsOf, type CartRow } from "../carts/logic/cart-records.js";
 import { cartTable, type CartTableState } from "./cart-table.js";
 import { emergencyPanel, type EmergencyConfirmation, type EmergencyPanel } from "./emergency-panel.js";
