@@ -3,8 +3,7 @@
 // down for one answer.
 import { demoId } from "../data/ids.js";
 import { customsOf } from "../data/customs/customs.js";
-import { addPackOrder } from "../data/orders/pack-orders.js";
-import { DEMO_TENANT_ID } from "../data/session/tenants.js";
+import { addDemoArticle, addPackOrder } from "../data/orders/pack-orders.js";
 import { HttpError, ok } from "../http/reply.js";
 import { publicRoute, type Route } from "../http/router.js";
 import { objectBody } from "./control-body.js";
@@ -49,20 +48,7 @@ export const CUSTOMS_SIM_ROUTES: Route[] = [
       const sku = `ZOLL-${n.toString(16).toUpperCase()}`;
       const title = "Zollartikel ohne Gewicht";
       const barcode = `28${String(n).padStart(11, "0")}`;
-      state.data.catalogue.products.push({ id: productId, tenant_id: DEMO_TENANT_ID, title, is_set: false, status: "ACTIVE" });
-      state.data.catalogue.variants.push({
-        id: variantId,
-        tenant_id: DEMO_TENANT_ID,
-        product_id: productId,
-        sku,
-        barcode,
-        alternative_barcodes: [],
-        title: "Default Title",
-        grams: 0,
-        dimensions: [10, 10, 5],
-        price: "9.90",
-        status: "ACTIVE",
-      });
+      addDemoArticle(state.data, { productId, variantId, sku, barcode, title, grams: 0, price: "9.90" });
       order.record.line_items.push({
         id: `${order.record.id}-zoll`,
         variant_id: variantId,

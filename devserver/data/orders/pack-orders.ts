@@ -22,6 +22,28 @@ export interface PackOrderRequest {
   qty?: number;
 }
 
+/** A new article of the demo tenant (one product with one variant) in the catalogue. */
+export function addDemoArticle(
+  data: DemoData,
+  article: { productId: string; variantId: string; sku: string; barcode: string; title: string; grams: number; price: string },
+): void {
+  const { productId, variantId, sku, barcode, title, grams, price } = article;
+  data.catalogue.products.push({ id: productId, tenant_id: DEMO_TENANT_ID, title, is_set: false, status: "ACTIVE" });
+  data.catalogue.variants.push({
+    id: variantId,
+    tenant_id: DEMO_TENANT_ID,
+    product_id: productId,
+    sku,
+    barcode,
+    alternative_barcodes: [],
+    title: "Default Title",
+    grams,
+    dimensions: [10, 10, 5],
+    price,
+    status: "ACTIVE",
+  });
+}
+
 function generatedArticles(data: DemoData, orderNo: number, count: number, qty: number): OrderLine[] {
   return Array.from({ length: count }, (_, i) => {
     const n = ARTICLE_FIRST_NO + (orderNo - PACK_ORDER_FIRST_NO) * 1000 + i;
@@ -30,20 +52,7 @@ function generatedArticles(data: DemoData, orderNo: number, count: number, qty: 
     const productId = demoId("product", n);
     const variantId = demoId("variant", n);
     const barcode = `29${String(n).padStart(11, "0")}`;
-    data.catalogue.products.push({ id: productId, tenant_id: DEMO_TENANT_ID, title, is_set: false, status: "ACTIVE" });
-    data.catalogue.variants.push({
-      id: variantId,
-      tenant_id: DEMO_TENANT_ID,
-      product_id: productId,
-      sku,
-      barcode,
-      alternative_barcodes: [],
-      title: "Default Title",
-      grams: 100 + i,
-      dimensions: [10, 10, 5],
-      price: "4.90",
-      status: "ACTIVE",
-    });
+    addDemoArticle(data, { productId, variantId, sku, barcode, title, grams: 100 + i, price: "4.90" });
     return {
       id: `pk-${orderNo}-${i + 1}`,
       variant_id: variantId,
